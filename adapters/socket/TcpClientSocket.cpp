@@ -3,14 +3,46 @@
 #include <QTcpSocket>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <linux/sockios.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// What the system still holds of what was written and the peer has not
+// acknowledged; -1 when it cannot say.
+qint64 systemUnacknowledged(int descriptor)
+{
+    int bytes = 0;
+    if (::ioctl(descriptor, SIOCOUTQ, &bytes) != 0)
+        return -1;
+    return std::max(bytes, 0);
+}
+
+// The connection has gone to its closed state while this side had not yet
+// ended its sending: only a reset by the peer does that.
+bool closedByReset(int descriptor)
+{
+    tcp_info info{};
+    socklen_t size = sizeof info;
+    if (::getsockopt(descriptor, IPPROTO_TCP, TCP_INFO, &info, &size) != 0)
+        return false;
+    return info.tcpi_state == TCP_CLOSE;
+}
+
+}
 
 TcpClientSocket::TcpClientSocket(QObject *parent)
     : QObject(parent), socket_(new QTcpSocket(this))
 {
-    connect(socket_, &QTcpSocket::connected, this, [this] {
-        if (!ended_)
-            emit connected();
-    });
+    connect(socket_, &QTcpSocket::connected, this, &TcpClientSocket::onConnected);
     // Every write to the system, also those that QTcpSocket::bytesWritten
     // leaves out while one of its handlers runs.
     connect(socket_, &QTcpSocket::channelBytesWritten, this, [this](int, qint64 bytes) {
@@ -27,13 +59,33 @@ TcpClientSocket::~TcpClientSocket()
 {
     ended_ = true;
     socket_->abort();
+    release();
 }
 
 void TcpClientSocket::connectToHost(const QString &host, quint16 port)
 {
+    release();
     ended_ = false;
     handed_ = sent_ = 0;
+    unacknowledgedAtEnd_ = 0;
+    reset_ = writeShut_ = false;
     socket_->connectToHost(host, port);
+}
+
+void TcpClientSocket::onConnected()
+{
+    if (ended_)
+        return;
+    descriptor_ = ::fcntl(int(socket_->socketDescriptor()), F_DUPFD_CLOEXEC, 0);
+    if (descriptor_ < 0) {
+        // Without it the connection could not say what the peer has.
+        const QString description = QString::fromLocal8Bit(std::strerror(errno));
+        ended_ = true;
+        socket_->abort();
+        emit error(description);
+        return;
+    }
+    emit connected();
 }
 
 void TcpClientSocket::write(const QByteArray &bytes)
@@ -48,6 +100,11 @@ QByteArray TcpClientSocket::readAll()
     return socket_->readAll();
 }
 
+qint64 TcpClientSocket::bytesAvailable() const
+{
+    return socket_->bytesAvailable();
+}
+
 QByteArray TcpClientSocket::read(qint64 maxBytes)
 {
     return socket_->read(std::max<qint64>(maxBytes, 0));
@@ -58,10 +115,42 @@ void TcpClientSocket::setReadBufferSize(qint64 bytes)
     socket_->setReadBufferSize(bytes);
 }
 
+qint64 TcpClientSocket::unacknowledgedBytes() const
+{
+    const qint64 system = descriptor_ >= 0 ? systemUnacknowledged(descriptor_) : unacknowledgedAtEnd_;
+    return system < 0 ? -1 : bytesToWrite() + system;
+}
+
+bool TcpClientSocket::isOpen() const
+{
+    return !ended_ && descriptor_ >= 0 && socket_->state() == QAbstractSocket::ConnectedState;
+}
+
+bool TcpClientSocket::shutdownWrite()
+{
+    if (!isOpen() || bytesToWrite() > 0 || writeShut_)
+        return false;
+    if (::shutdown(descriptor_, SHUT_WR) != 0)
+        return false;
+    writeShut_ = true;
+    return true;
+}
+
 void TcpClientSocket::close()
 {
     ended_ = true;
     socket_->abort();
+    release();
+}
+
+void TcpClientSocket::release()
+{
+    if (descriptor_ < 0)
+        return;
+    unacknowledgedAtEnd_ = systemUnacknowledged(descriptor_);
+    reset_ = !writeShut_ && closedByReset(descriptor_);
+    ::close(descriptor_);
+    descriptor_ = -1;
 }
 
 void TcpClientSocket::onReadyRead()
@@ -79,6 +168,7 @@ void TcpClientSocket::onErrorOccurred()
     ended_ = true;
     const QString description = socket_->errorString();
     socket_->abort();
+    release();
     emit error(description);
 }
 
@@ -86,7 +176,9 @@ void TcpClientSocket::onDisconnected()
 {
     if (ended_)
         return;
-    // What the peer sent just before closing is still to be read.
+    // How it ended is known before the last of what the peer sent is told,
+    // so that a reader of it sees the end as it was.
+    release();
     onReadyRead();
     if (ended_)
         return;
