@@ -81,6 +81,8 @@ void Start::Form_Load()
     // reads the scenes. What cannot be is said once, naming the files left.
     if (const auto recovered = recoverSaves(scene().BaseFolder); !recovered)
         MsgBox(recovered.error, MsgButtons::Ok, programTitle(), MsgIcon::Exclamation);
+    else if (!recovered.value.isEmpty())
+        MsgBox(recovered.value, MsgButtons::Ok, programTitle(), MsgIcon::None);
 
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());

@@ -25,7 +25,7 @@ void fuzzSaveJournal(const uint8_t *data, size_t size)
 {
     // A journal's bytes, and after the first zero byte a file name.
     const QList<QByteArray> fields = fuzzFields(data, size);
-    const QStringList folders{QStringLiteral("/base/Scenes"), QStringLiteral("/base/Images")};
+    const QStringList folders{QStringLiteral("Scenes"), QStringLiteral("Images")};
 
     // A name is a unit's only as the unit writes it.
     const QString name = QString::fromUtf8(fields.value(1));
@@ -38,16 +38,22 @@ void fuzzSaveJournal(const uint8_t *data, size_t size)
         return;
     }
     // Every file a journal that is read names lies in one of the folders: a
-    // target under a name of its own, the staged and kept files under the unit's.
+    // target under a name of its own that a file system can hold, once; the
+    // staged and kept files under the unit's; sizes and hashes as written.
+    QList<QByteArray> targets;
     for (const JournalEntry &entry : read.value.entries) {
-        const qsizetype slash = entry.target.lastIndexOf('/');
-        FUZZ_CHECK(slash > 0);
-        FUZZ_CHECK(folders.contains(QFile::decodeName(entry.target.left(slash))));
-        const QByteArray target = entry.target.mid(slash + 1);
-        FUZZ_CHECK(!target.isEmpty() && target != "." && target != ".." && !target.contains('\0'));
+        FUZZ_CHECK(folders.contains(QFile::decodeName(entry.folder)));
+        const QByteArray &target = entry.name;
+        FUZZ_CHECK(!target.isEmpty() && target.size() <= FileNameMax && target != "." && target != ".." &&
+                   !target.contains('/') && !target.contains('\0'));
         FUZZ_CHECK(!target.startsWith(QByteArray(UnitFilePrefix.data(), UnitFilePrefix.size())));
+        FUZZ_CHECK(!targets.contains(entry.folder + '/' + target));
+        targets << entry.folder + '/' + target;
         FUZZ_CHECK(isOwnFile(entry.staged, UnitFile::Staged));
-        FUZZ_CHECK(entry.kept.isEmpty() || isOwnFile(entry.kept, UnitFile::Kept));
+        FUZZ_CHECK(entry.isNew() || isOwnFile(entry.kept, UnitFile::Kept));
+        FUZZ_CHECK(entry.fresh.size >= 0 && entry.fresh.sha256.size() == 32);
+        const FileIdentity none;
+        FUZZ_CHECK(entry.isNew() ? entry.old == none : entry.old.size >= 0 && entry.old.sha256.size() == 32);
     }
 
     // What the writer writes of it reads back the same, whole; cut anywhere

@@ -1,138 +1,21 @@
 #include "core/base/FileTransaction.h"
 
+#include "core/base/FileRecovery.h"
 #include "core/base/NameList.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 
-#include <algorithm>
-#include <atomic>
 #include <cerrno>
-#include <cstring>
-#include <limits>
-#include <mutex>
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace unitfiles;
+
 namespace {
-
-QString systemReason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-QString shown(const QString &path)
-{
-    return QDir::toNativeSeparators(path);
-}
-
-QString shown(const QByteArray &path)
-{
-    return shown(QFile::decodeName(path));
-}
-
-FileCalls &systemCalls()
-{
-    static FileCalls calls;
-    return calls;
-}
-
-FileCalls *installedCalls = nullptr;
-
-// The units of this process that are open, by serial: their temporary files
-// are no leftovers.
-std::mutex openUnitsLock;
-QSet<quint64> openUnits;
-std::atomic<quint64> nextSerial{1};
-
-bool unitIsOpen(quint64 serial)
-{
-    const std::lock_guard<std::mutex> lock(openUnitsLock);
-    return openUnits.contains(serial);
-}
-
-bool processIsAlive(qint64 pid)
-{
-    if (pid <= 0 || pid > std::numeric_limits<pid_t>::max())
-        return false;
-    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
-}
-
-// A unit may still be writing: its process runs, or it is an open unit of this one.
-bool unitMayRun(const UnitFile &file)
-{
-    return file.process == qint64(::getpid()) ? unitIsOpen(file.unit) : processIsAlive(file.process);
-}
-
-// Writes all of `data` through the calls in use; errno on failure.
-int writeAll(int fd, const char *data, qint64 size)
-{
-    for (qint64 done = 0; done < size;) {
-        const qint64 n = fileCalls().write(fd, data + done, size - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return n < 0 ? errno : ENOSPC;
-        done += n;
-    }
-    return 0;
-}
-
-// Opens a folder for syncing; -1 with errno set when it cannot.
-int openFolder(const QString &folder)
-{
-    return ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-}
-
-// Brings the entries of every folder to the disk; the first failure as a
-// sentence, empty when all went well.
-QString syncFolders(const QStringList &folders)
-{
-    QString failure;
-    for (const QString &folder : folders) {
-        const int fd = openFolder(folder);
-        const bool ok = fd >= 0 && ::fsync(fd) == 0;
-        const int error = errno;
-        if (fd >= 0)
-            ::close(fd);
-        if (!ok && failure.isEmpty())
-            failure = QStringLiteral("Could not write the files in %1 to the disk: %2").arg(shown(folder),
-                                                                                          systemReason(error));
-    }
-    return failure;
-}
-
-// The names in `folder` that begin as a unit's files do; read from the folder
-// itself, nothing looked up for the others.
-QStringList unitFileNames(const QString &folder)
-{
-    QStringList names;
-    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
-    if (!dir)
-        return names;
-    const QByteArray prefix(UnitFilePrefix.data(), UnitFilePrefix.size());
-    while (const dirent *entry = ::readdir(dir)) {
-        if (std::strncmp(entry->d_name, prefix.constData(), size_t(prefix.size())) == 0)
-            names << QFile::decodeName(entry->d_name);
-    }
-    ::closedir(dir);
-    return names;
-}
-
-// True when both paths are names of one file.
-bool sameFile(const QByteArray &a, const QByteArray &b)
-{
-    struct stat sa, sb;
-    return ::lstat(a.constData(), &sa) == 0 && ::lstat(b.constData(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
-}
 
 QByteArray fileName(const QByteArray &path)
 {
@@ -144,104 +27,10 @@ QByteArray folderOf(const QByteArray &path)
     return path.left(path.lastIndexOf('/'));
 }
 
-} // namespace
-
-qint64 FileCalls::write(int fd, const char *data, qint64 size)
+QByteArray folderName(const QString &folder)
 {
-    return ::write(fd, data, size_t(size));
+    return QFile::encodeName(QFileInfo(folder).fileName());
 }
-
-bool FileCalls::syncFileSystem(int folderFd)
-{
-    return ::syncfs(folderFd) == 0;
-}
-
-bool FileCalls::rename(const QByteArray &from, const QByteArray &to)
-{
-    return ::rename(from.constData(), to.constData()) == 0;
-}
-
-bool FileCalls::link(const QByteArray &from, const QByteArray &to)
-{
-    return ::link(from.constData(), to.constData()) == 0;
-}
-
-FileCalls &fileCalls()
-{
-    return installedCalls ? *installedCalls : systemCalls();
-}
-
-void setFileCalls(FileCalls *calls)
-{
-    installedCalls = calls;
-}
-
-FileTransaction::FileTransaction() : m_serial(nextSerial++)
-{
-    const std::lock_guard<std::mutex> lock(openUnitsLock);
-    openUnits.insert(m_serial);
-}
-
-FileTransaction::~FileTransaction()
-{
-    discard(0);
-    endJournal(true);
-    const std::lock_guard<std::mutex> lock(openUnitsLock);
-    openUnits.remove(m_serial);
-}
-
-bool FileTransaction::isTemporaryName(const QString &fileName)
-{
-    return fileName.startsWith(UnitFilePrefix);
-}
-
-QStringList FileTransaction::staged() const
-{
-    QStringList targets;
-    for (const Staged &file : m_files)
-        targets << file.target;
-    return targets;
-}
-
-void FileTransaction::removeLeftovers(const QString &folder)
-{
-    // A unit's file is left over when its process is gone, or is this one and
-    // the unit is closed. Its staged files go. A kept-aside file goes only
-    // while another name still holds its bytes (its target, before the unit
-    // renamed over it): else it may be the only copy of the target's old
-    // bytes, and is recover()'s to put back or remove, as are the journals.
-    // A file of any other name is left alone, an earlier form of these names
-    // among them.
-    const QStringList names = unitFileNames(folder);
-    for (const QString &name : names) {
-        const std::optional<UnitFile> file = parseUnitFileName(name);
-        if (!file || unitMayRun(*file))
-            continue;
-        const QByteArray path = QFile::encodeName(folder + u'/' + name);
-        struct stat st;
-        if (file->kind == UnitFile::Staged ||
-            (file->kind == UnitFile::Kept && ::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) &&
-             st.st_nlink > 1))
-            ::unlink(path.constData());
-    }
-}
-
-void FileTransaction::discard(qsizetype from)
-{
-    for (qsizetype i = from; i < m_files.size(); ++i) {
-        ::unlink(m_files[i].tempPath.constData());
-        if (!m_files[i].keptPath.isEmpty() && !m_files[i].keep)
-            ::unlink(m_files[i].keptPath.constData());
-    }
-    m_files.resize(from);
-}
-
-QByteArray FileTransaction::newTempPath(const QString &folder, UnitFile::Kind kind)
-{
-    return QFile::encodeName(folder + u'/' + UnitFile{kind, qint64(::getpid()), m_serial, ++m_next}.name());
-}
-
-namespace {
 
 // Copies the file `from` to the new file `to` with its permissions; errno on failure.
 int copyFile(const QByteArray &from, const QByteArray &to)
@@ -277,6 +66,51 @@ int copyFile(const QByteArray &from, const QByteArray &to)
 
 } // namespace
 
+FileTransaction::FileTransaction() : m_serial(openUnit()) {}
+
+FileTransaction::~FileTransaction()
+{
+    discard();
+    endJournal(!m_keepFiles);
+    closeUnit(m_serial);
+}
+
+bool FileTransaction::isTemporaryName(const QString &fileName)
+{
+    return fileName.startsWith(UnitFilePrefix);
+}
+
+QStringList FileTransaction::staged() const
+{
+    QStringList targets;
+    for (const Staged &file : m_files)
+        targets << file.target;
+    return targets;
+}
+
+void FileTransaction::discard()
+{
+    // Once the journal stays, so does every file it names: recover() needs them.
+    if (!m_keepFiles) {
+        for (const Staged &file : std::as_const(m_files)) {
+            ::unlink(file.tempPath.constData());
+            if (!file.keptPath.isEmpty())
+                ::unlink(file.keptPath.constData());
+        }
+    }
+    m_files.clear();
+}
+
+QByteArray FileTransaction::newTempPath(const QString &folder, UnitFile::Kind kind)
+{
+    return unitPath(folder, kind, ++m_next);
+}
+
+QByteArray FileTransaction::unitPath(const QString &folder, UnitFile::Kind kind, quint64 number) const
+{
+    return QFile::encodeName(folder + u'/' + UnitFile{kind, qint64(::getpid()), m_serial, number}.name());
+}
+
 FileResult FileTransaction::keepAside(Staged &file)
 {
     // A second name for the file costs nothing; a file system without links gets a copy.
@@ -295,22 +129,31 @@ FileResult FileTransaction::beginJournal(const QString &folder)
 {
     QList<JournalEntry> entries;
     for (const Staged &file : std::as_const(m_files))
-        entries << JournalEntry{file.targetPath, fileName(file.tempPath), fileName(file.keptPath)};
+        entries << JournalEntry{folderName(file.folder), fileName(file.targetPath), fileName(file.tempPath),
+                                file.fresh,                fileName(file.keptPath),  file.old};
     const QByteArray bytes = journalBytes(entries);
     const auto failed = [&](const QString &reason) {
         return FileResult::failure(QStringLiteral("Could not write the files in %1: %2").arg(shown(folder), reason));
     };
     if (bytes.size() > JournalMaxSize)
         return failed(QStringLiteral("%1 files are more than one save holds").arg(m_files.size()));
-    const QByteArray path =
-        QFile::encodeName(folder + u'/' + UnitFile{UnitFile::Journal, qint64(::getpid()), m_serial, 0}.name());
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    // Written and locked under a name of the unit's staged files, so that its
+    // own name appears only whole and locked: no start ever takes a journal
+    // being written for one whose unit died.
+    const QByteArray draft = unitPath(folder, UnitFile::Staged, 0);
+    const QByteArray path = unitPath(folder, UnitFile::Journal, 0);
+    const int fd = ::open(draft.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)
         return failed(systemReason(errno));
-    // The lock says the unit runs, for as long as the journal is open.
-    (void)::flock(fd, LOCK_EX | LOCK_NB);
-    if (const int error = writeAll(fd, bytes.constData(), bytes.size()); error) {
-        ::unlink(path.constData());
+    int error = fileCalls().lock(fd) ? 0 : errno;
+    if (error == EWOULDBLOCK)
+        return failed(systemReason(error));
+    // A file system without locks: the unit's process tells that it runs.
+    error = writeAll(fd, bytes.constData(), bytes.size());
+    if (!error && !fileCalls().rename(draft, path))
+        error = errno;
+    if (error) {
+        ::unlink(draft.constData());
         ::close(fd);
         return failed(systemReason(error));
     }
@@ -331,29 +174,6 @@ void FileTransaction::endJournal(bool remove)
     m_journalPath.clear();
 }
 
-QString FileTransaction::undo(qsizetype renamed)
-{
-    QStringList notBack;
-    for (qsizetype i = renamed - 1; i >= 0; --i) {
-        Staged &file = m_files[i];
-        if (file.keptPath.isEmpty()) {
-            if (::unlink(file.targetPath.constData()) != 0 && errno != ENOENT)
-                notBack << QStringLiteral("%1 (%2)").arg(shown(file.target), systemReason(errno));
-        } else if (fileCalls().rename(file.keptPath, file.targetPath)) {
-            file.keptPath.clear();
-        } else {
-            // The old bytes stay where they are, the only copy of them.
-            file.keep = true;
-            notBack << QStringLiteral("%1 (%2); what it held before is kept in %3")
-                           .arg(shown(file.target), systemReason(errno), shown(file.keptPath));
-        }
-    }
-    if (notBack.isEmpty())
-        return QString();
-    m_partlyCommitted = true;
-    return QStringLiteral("; these files could not be put back as they were:\n") + nameListText(notBack);
-}
-
 FileResult FileTransaction::stage(const QString &target, const QByteArray &bytes)
 {
     FileResult result;
@@ -370,7 +190,8 @@ FileResult FileTransaction::stage(const QString &target, const QByteArray &bytes
         m_folders << folder;
     }
 
-    Staged file{target, QFile::encodeName(folder + u'/' + info.fileName()), QByteArray(), folder, QByteArray()};
+    Staged file{target, QFile::encodeName(folder + u'/' + info.fileName()), QByteArray(), folder,
+                identityOf(bytes), QByteArray(), FileIdentity()};
     struct stat old;
     const bool exists = ::lstat(file.targetPath.constData(), &old) == 0;
     if (exists) {
@@ -413,31 +234,77 @@ FileResult FileTransaction::stage(const QString &target, const QByteArray &bytes
     return FileResult::success();
 }
 
+FileResult FileTransaction::rollBack(const QString &error)
+{
+    // The journal, named .done when the failure came after it said the unit
+    // was whole, says again that it is not, so that a crash from here on
+    // puts the old files back too.
+    if (m_journalPath.endsWith(".done")) {
+        const QByteArray journal = unitPath(QFile::decodeName(folderOf(m_journalPath)), UnitFile::Journal, 0);
+        if (fileCalls().rename(m_journalPath, journal))
+            m_journalPath = journal;
+    }
+    QList<JournalEntry> entries;
+    FolderPaths folders;
+    for (const Staged &file : std::as_const(m_files)) {
+        entries << JournalEntry{folderName(file.folder), fileName(file.targetPath), fileName(file.tempPath),
+                                file.fresh,                fileName(file.keptPath),  file.old};
+        folders.insert(folderName(file.folder), file.folder);
+    }
+    const RollBack back = rollBackEntries(entries, folders);
+    if (back.done()) {
+        discard();
+        endJournal(true);
+        return FileResult::failure(error);
+    }
+    // What holds what the unit wrote stays with the journal, for recover().
+    m_partlyCommitted = true;
+    m_keepFiles = true;
+    discard();
+    endJournal(false);
+    return FileResult::failure(error + QStringLiteral("; these files could not be put back as they were:\n") +
+                               nameListText(back.notBack + back.leftAsItIs));
+}
+
 FileResult FileTransaction::commit()
 {
     m_partlyCommitted = false;
+    m_keepFiles = false;
     if (m_files.isEmpty())
         return FileResult::success();
     QStringList folders;
     for (const Staged &file : m_files)
         if (!folders.contains(file.folder))
             folders << file.folder;
-    // Before the first rename, nothing has changed: the unit's files go, and so does its journal.
+    // Before the journal is in place, nothing has changed: the unit's files go.
     const auto failedBefore = [&](const QString &error) {
-        discard(0);
+        discard();
         endJournal(true);
         return FileResult::failure(error);
     };
+    // The journal names each target by its folder's name.
+    for (const QString &folder : folders)
+        for (const QString &other : folders)
+            if (folder != other && folderName(folder) == folderName(other))
+                return failedBefore(QStringLiteral("Could not write the files in %1 and %2: the folders have one name")
+                                        .arg(shown(folder), shown(other)));
 
     // What the unit replaces is kept until every file is in place, so that a
-    // failure on the way can put it back; the journal names it first, so that
-    // no kept file is ever without it.
+    // failure on the way can put it back; the journal names it, and what it
+    // holds, before it is kept, so that no kept file is ever without it.
     for (Staged &file : m_files) {
         struct stat old;
-        if (::lstat(file.targetPath.constData(), &old) == 0)
-            file.keptPath = newTempPath(file.folder, UnitFile::Kept);
-        else if (errno != ENOENT)
+        if (::lstat(file.targetPath.constData(), &old) != 0) {
+            if (errno == ENOENT)
+                continue;
             return failedBefore(QStringLiteral("Could not write %1: %2").arg(shown(file.target), systemReason(errno)));
+        }
+        const std::optional<FileIdentity> identity = identityOfFile(file.targetPath);
+        if (!identity)
+            return failedBefore(QStringLiteral("Could not write %1: the file there could not be read: %2")
+                                    .arg(shown(file.target), systemReason(errno)));
+        file.old = *identity;
+        file.keptPath = newTempPath(file.folder, UnitFile::Kept);
     }
     if (const FileResult begun = beginJournal(folders.first()); !begun)
         return failedBefore(begun.error);
@@ -448,10 +315,11 @@ FileResult FileTransaction::commit()
             return failedBefore(kept.error);
     }
 
-    // One sync for the data of every file and the journal, on each file system written to.
+    // One sync for the data of every file and the journal, and the names
+    // they have now, on each file system written to.
     QList<dev_t> synced;
     for (const QString &folder : folders) {
-        const int fd = openFolder(folder);
+        const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         struct stat st;
         int error = fd < 0 ? errno : 0;
         if (!error && ::fstat(fd, &st) != 0)
@@ -469,178 +337,22 @@ FileResult FileTransaction::commit()
                                     .arg(shown(folder), systemReason(error)));
     }
 
-    QString error;
-    qsizetype renamed = 0;
-    for (; renamed < m_files.size(); ++renamed) {
-        const Staged &file = m_files[renamed];
-        if (!fileCalls().rename(file.tempPath, file.targetPath)) {
-            error = QStringLiteral("Could not write %1: %2").arg(shown(file.target), systemReason(errno));
-            break;
-        }
-    }
-    if (error.isEmpty()) {
-        // Every file is in place, but may not stay so while a sync fails: the
-        // journal and the old files stay for recover(), which puts the old
-        // files back unless the journal says the unit is whole.
-        const auto notForGood = [&](const QString &unsynced) {
-            for (Staged &file : m_files)
-                file.keep = !file.keptPath.isEmpty();
-            m_partlyCommitted = true;
-            discard(0);
-            endJournal(false);
-            return FileResult::failure(unsynced);
-        };
-        // The renames themselves reach the disk.
-        if (const QString unsynced = syncFolders(folders); !unsynced.isEmpty())
-            return notForGood(unsynced);
-        // The journal says the unit is whole: from here on a crash keeps the new files.
-        const QByteArray done = folderOf(m_journalPath) + '/' +
-                                QFile::encodeName(UnitFile{UnitFile::Done, qint64(::getpid()), m_serial, 0}.name());
-        if (fileCalls().rename(m_journalPath, done)) {
-            m_journalPath = done;
-            if (const QString unsynced = syncFolders({folders.first()}); !unsynced.isEmpty())
-                return notForGood(unsynced);
-            discard(0);
-            endJournal(true);
-            return FileResult::success();
-        }
-        error = QStringLiteral("Could not write the files in %1 to the disk: %2")
-                    .arg(shown(folders.first()), systemReason(errno));
-    }
-
-    // What was renamed goes back. The journal goes once that is on the disk;
-    // it stays while a file holds what the unit wrote.
-    error += undo(renamed);
-    const bool back = syncFolders(folders).isEmpty() && !m_partlyCommitted;
-    discard(0);
-    endJournal(back);
-    return FileResult::failure(error);
-}
-
-namespace {
-
-// Makes whole the unit of the journal `name` in `folder` when its process
-// stopped: see FileTransaction::recover. What is left as it is goes into
-// `problems`, one line a file.
-void recoverUnit(const QString &folder, const UnitFile &unit, const QStringList &folders,
-                 FileTransaction::Recovery *report, QStringList *problems)
-{
-    const QString journalPath = folder + u'/' + unit.name();
-    const QByteArray path = QFile::encodeName(journalPath);
-    const auto leftAsItIs = [&](const QString &why) {
-        *problems << QStringLiteral("%1: left as it is: %2").arg(shown(journalPath), why);
-    };
-    struct stat st;
-    if (::lstat(path.constData(), &st) != 0) {
-        if (errno != ENOENT)
-            leftAsItIs(systemReason(errno));
-        return;
-    }
-    if (S_ISLNK(st.st_mode)) {
-        leftAsItIs(systemReason(ELOOP));
-        return;
-    }
-    const OpenedFile opened(journalPath);
-    if (opened.problem() == OpenedFile::Problem::Missing)
-        return;
-    if (!opened.ok()) {
-        leftAsItIs(opened.problem() == OpenedFile::Problem::Folder ? QStringLiteral("it is not a regular file")
-                                                                   : opened.reason());
-        return;
-    }
-    // A running unit holds its journal locked; where the file system has no
-    // locks, its process tells. A journal gone or replaced once locked was
-    // made whole by another process meanwhile.
-    const bool locked = ::flock(opened.descriptor(), LOCK_EX | LOCK_NB) == 0;
-    const bool heldByAnother = !locked && errno == EWOULDBLOCK;
-    if (heldByAnother || (!locked && unitMayRun(unit)))
-        return;
-    if (const std::optional<FileStamp> now = fileStamp(journalPath); !now || !now->sameFile(opened.stamp()))
-        return;
-    // Read to one byte past the cap, which the reader refuses by its size.
-    const FileRead bytes = readOpenedFile(opened, std::min(opened.size(), JournalMaxSize + 1), journalPath);
-    if (!bytes) {
-        leftAsItIs(bytes.error);
-        return;
-    }
-    const Result<JournalRead> journal = readJournal(bytes.value, unit.process, unit.unit, folders);
-    if (!journal) {
-        leftAsItIs(journal.error);
-        return;
-    }
-
-    // A journal cut off while it was written was so before the first rename:
-    // every target is as it was.
-    QStringList notBack;
-    if (unit.kind == UnitFile::Journal && journal.value.whole) {
-        QStringList touched;
-        for (qsizetype i = journal.value.entries.size() - 1; i >= 0; --i) {
-            const JournalEntry &entry = journal.value.entries[i];
-            const QByteArray target = entry.target;
-            if (!touched.contains(QFile::decodeName(folderOf(target))))
-                touched << QFile::decodeName(folderOf(target));
-            if (entry.kept.isEmpty()) {
-                if (::unlink(target.constData()) != 0 && errno != ENOENT)
-                    notBack << QStringLiteral("%1: not removed (%2)").arg(shown(target), systemReason(errno));
-                continue;
-            }
-            const QByteArray kept = folderOf(target) + '/' + entry.kept;
-            struct stat keptStat;
-            if (::lstat(kept.constData(), &keptStat) != 0)
-                continue; // back already, or never kept aside
-            if (sameFile(kept, target)) {
-                ::unlink(kept.constData()); // the target was never replaced
-                continue;
-            }
-            if (!fileCalls().rename(kept, target))
-                notBack << QStringLiteral("%1: not put back (%2); what it held before is in %3")
-                               .arg(shown(target), systemReason(errno), QFile::decodeName(entry.kept));
-        }
-        if (notBack.isEmpty())
-            if (const QString unsynced = syncFolders(touched); !unsynced.isEmpty())
-                notBack << unsynced;
-    }
-    if (!notBack.isEmpty()) {
-        *problems << notBack
-                  << QStringLiteral("%1: kept, to undo that save at the next start").arg(shown(journalPath));
-        return;
-    }
-
-    // Every temporary file of the unit goes, and then its journal.
-    const QString prefix = UnitFile::filesPrefix(unit.process, unit.unit);
-    for (const QString &f : folders)
-        for (const QString &name : unitFileNames(f))
-            if (name.startsWith(prefix))
-                ::unlink(QFile::encodeName(f + u'/' + name).constData());
-    ::unlink(path.constData());
-    (void)syncFolders({folder});
-    ++(unit.kind == UnitFile::Done ? report->finished : report->undone);
-}
-
-} // namespace
-
-Result<FileTransaction::Recovery> FileTransaction::recover(const QStringList &folders)
-{
-    QStringList cleaned;
-    for (const QString &folder : folders) {
-        const QString path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-        if (QFileInfo(path).isDir() && !cleaned.contains(path))
-            cleaned << path;
-    }
-    Recovery report;
-    QStringList problems;
-    for (const QString &folder : std::as_const(cleaned)) {
-        for (const QString &name : unitFileNames(folder)) {
-            const std::optional<UnitFile> file = parseUnitFileName(name);
-            if (file && (file->kind == UnitFile::Journal || file->kind == UnitFile::Done))
-                recoverUnit(folder, *file, cleaned, &report, &problems);
-        }
-    }
-    for (const QString &folder : std::as_const(cleaned))
-        removeLeftovers(folder);
-    if (problems.isEmpty())
-        return Result<Recovery>::success(report);
-    return Result<Recovery>::failure(
-        QStringLiteral("A save that was cut off could not be undone. These files are left as they are:\n") +
-        nameListText(problems));
+    // From the first rename on, a failure rolls the unit back from its journal.
+    for (const Staged &file : std::as_const(m_files))
+        if (!fileCalls().rename(file.tempPath, file.targetPath))
+            return rollBack(QStringLiteral("Could not write %1: %2").arg(shown(file.target), systemReason(errno)));
+    // The renames themselves reach the disk; until they have, the old files are what counts.
+    if (const QString unsynced = syncFolders(folders); !unsynced.isEmpty())
+        return rollBack(unsynced);
+    // The journal says the unit is whole: from here on a crash keeps the new files.
+    const QByteArray done = unitPath(QFile::decodeName(folderOf(m_journalPath)), UnitFile::Done, 0);
+    if (!fileCalls().rename(m_journalPath, done))
+        return rollBack(QStringLiteral("Could not write the files in %1 to the disk: %2")
+                            .arg(shown(folders.first()), systemReason(errno)));
+    m_journalPath = done;
+    if (const QString unsynced = syncFolders({folders.first()}); !unsynced.isEmpty())
+        return rollBack(unsynced);
+    discard();
+    endJournal(true);
+    return FileResult::success();
 }

@@ -1,13 +1,14 @@
 #pragma once
 // Replaces a set of files as one unit. Each new file is written to a
 // temporary file beside its target. When the unit is committed it writes a
-// journal (core/base/SaveJournal.h) of what goes where, keeps every file it
-// replaces aside under a temporary name, brings the data of all of them to
-// the disk with one sync of the file system, then renames each over its
-// target in the order staged and syncs every folder. The journal then says
-// the unit is whole and goes, and so do the files kept aside. A rename that
-// fails puts back what the renames before it changed: the files kept aside
-// return, the files that are new go.
+// journal (core/base/SaveJournal.h) of what goes where and what each file
+// holds, under a temporary name and locked, and renames it into place; keeps
+// every file it replaces aside under a temporary name; brings the data of all
+// of them to the disk with one sync of the file system, then renames each over
+// its target in the order staged and syncs every folder. The journal then
+// says the unit is whole and goes, and so do the files kept aside. Any failure
+// after the journal is on the disk is rolled back from the journal's entries
+// by the same routine the next start uses (core/base/FileRecovery.h).
 //
 // After a crash at any moment every target is either its old whole self or
 // its new whole self, and recover() at the next start makes the unit whole:
@@ -18,6 +19,7 @@
 // except the journals and the kept-aside files that may hold the only copy of
 // a target's old bytes: those are recover()'s.
 
+#include "core/base/FileCalls.h"
 #include "core/base/Files.h"
 #include "core/base/SaveJournal.h"
 
@@ -25,29 +27,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-#include <sys/types.h>
-
-// The system calls through which a unit changes the disk. Tests install
-// their own to make one fail, or to look at the disk between two of them.
-class FileCalls {
-public:
-    virtual ~FileCalls() = default;
-    // Like write(2): the bytes written, or -1 with errno set.
-    virtual qint64 write(int fd, const char *data, qint64 size);
-    // Writes everything the file system holds for the open folder `folderFd`
-    // to the disk; false with errno set.
-    virtual bool syncFileSystem(int folderFd);
-    // Like rename(2): false with errno set.
-    virtual bool rename(const QByteArray &from, const QByteArray &to);
-    // Like link(2): false with errno set.
-    virtual bool link(const QByteArray &from, const QByteArray &to);
-};
-
-// The calls in use; the system's unless a test installed others.
-FileCalls &fileCalls();
-// Installs `calls` (nullptr: the system's again).
-void setFileCalls(FileCalls *calls);
 
 class FileTransaction {
 public:
@@ -70,12 +49,11 @@ public:
     // target not go back as it was, partlyCommitted() says so, the error
     // names that file and the file holding its old bytes, and the journal
     // stays so that recover() puts it back later. The unit is empty afterwards.
+    // Every target's folder must have a name of its own among the unit's folders.
     FileResult commit();
 
     // After a commit that failed: true when the disk holds the unit in part
-    // (a target could not be put back as it was) or whole but perhaps not for
-    // good (a folder could not be synced after the renames; the journal stays,
-    // and recover() puts the old files back).
+    // (a target could not be put back as it was; the journal stays for recover()).
     bool partlyCommitted() const { return m_partlyCommitted; }
 
     // The targets staged and not yet committed, in order.
@@ -84,25 +62,41 @@ public:
     // The name of a temporary file of a unit: for tests that look for leftovers.
     static bool isTemporaryName(const QString &fileName);
 
+    // A unit that recover() found, by its journal, and the targets it names,
+    // each as "<folder's name>/<file name>".
+    struct FoundUnit {
+        QString journal;        // its path
+        QStringList targets;
+        QStringList newTargets; // those that had no file before the unit
+        QStringList files;      // the files not as the unit left them, one line each, with why
+        QString reason;         // why its journal was not acted on
+    };
+
     // What recover() did.
     struct Recovery {
-        int undone = 0;   // units put back as they were before their commit
-        int finished = 0; // units whose files were all in place: their temporary files went
+        QList<FoundUnit> undone;   // put back as they were before their commit
+        QList<FoundUnit> finished; // whose files were all in place: their temporary files went
+        // Units with a file that could not be put back, a system call having
+        // failed: the journal and their files stay, tried again at every recover().
+        QList<FoundUnit> stuck;
+        // Journals that are not ones a unit writes, or whose files are not what
+        // the unit wrote or kept: nothing they name is changed, and they stay.
+        QList<FoundUnit> ignored;
+        // False while a unit is stuck: what it would put back could be written over.
+        bool ok() const { return stuck.isEmpty(); }
     };
 
     // Makes whole every unit whose process stopped while its files went in
     // place, from the journals in `folders`, which are to hold every folder
-    // such a unit writes in (the start, and a save before it writes, call it
-    // with theirs). For each: every kept-aside file is renamed back over its
-    // target and every new target removed, then every temporary file of the
-    // unit and its journal go. A unit whose journal said it was whole keeps
-    // its files; only its temporary files go. Units still running, in this
-    // process or another, are left alone; so is every file of another kind.
-    // Fails, naming the files and the journal, when a file cannot be put back
-    // (the journal and the files stay, to be tried again) or a journal is not
-    // one a unit writes or names a file outside `folders` (left as it is,
-    // never acted on); the other units are made whole all the same.
-    [[nodiscard]] static Result<Recovery> recover(const QStringList &folders);
+    // such a unit writes in, each under a name of its own (the start, and a
+    // save before it writes, call it with theirs). For each: every target that
+    // holds what the unit wrote goes back to what it held before, or goes if
+    // it is new, then every temporary file of the unit and its journal go. A
+    // unit whose journal said it was whole keeps its files; only its temporary
+    // files go. Units still running, in this process or another, are left
+    // alone; so is every file of another kind, and every file that does not
+    // hold what the journal says.
+    [[nodiscard]] static Recovery recover(const QStringList &folders);
 
 private:
     struct Staged {
@@ -110,17 +104,18 @@ private:
         QByteArray targetPath; // encoded for the system calls
         QByteArray tempPath;
         QString folder;
+        FileIdentity fresh;  // what tempPath holds
         QByteArray keptPath; // the file it replaces, kept aside during the commit; empty for a new file
-        bool keep = false;   // keptPath holds the only copy of the target's old bytes: never removed
+        FileIdentity old;    // what keptPath holds
     };
 
     QByteArray newTempPath(const QString &folder, UnitFile::Kind kind);
-    static void removeLeftovers(const QString &folder);
+    QByteArray unitPath(const QString &folder, UnitFile::Kind kind, quint64 number) const;
     FileResult keepAside(Staged &file);
     FileResult beginJournal(const QString &folder);
     void endJournal(bool remove);
-    QString undo(qsizetype renamed);
-    void discard(qsizetype from);
+    FileResult rollBack(const QString &error);
+    void discard();
 
     QList<Staged> m_files;
     QStringList m_folders; // every folder written in, cleaned of leftovers once
@@ -129,4 +124,5 @@ private:
     bool m_partlyCommitted = false;
     int m_journal = -1; // the journal, open and locked while the commit runs
     QByteArray m_journalPath;
+    bool m_keepFiles = false; // the journal stays, and with it every file it names
 };

@@ -2,27 +2,33 @@
 // The journal of a unit of files (core/base/FileTransaction.h). While a unit
 // puts its files in place it keeps, beside them, a record of which staged file
 // goes over each target and which kept-aside file holds the target's old
-// bytes, or that the target is new; after a crash, the next start reads it to
-// put every target back as it was.
+// bytes, or that the target is new, and what identifies each of those files;
+// after a crash, the next start reads it to put every target back as it was.
 //
 // The files of a unit, in each folder it writes in:
 //   .~save-<process>-<unit>-<n>.new    new bytes staged for a target
+//   .~save-<process>-<unit>-0.new      the journal, while it is written
 //   .~save-<process>-<unit>-<n>.old    a target's old bytes, kept aside
 //   .~save-<process>-<unit>.journal    the journal, while the files go in place
 //   .~save-<process>-<unit>.done       the journal once every file is in place
 //
 // A journal is text of one line each, its fields separated by one space and
 // percent-encoded:
-//   scenara-save-journal 1
-//   old <target's path> <staged file's name> <kept file's name>
-//   new <target's path> <staged file's name>
+//   scenara-save-journal 2
+//   old <folder> <name> <staged> <new size> <new SHA-256> <kept> <old size> <old SHA-256>
+//   new <folder> <name> <staged> <new size> <new SHA-256>
 //   end
-// The staged and kept files lie in their target's folder.
+// A target is named by the name of its folder and its own name, so that the
+// journal holds wherever the folders have moved to since; its staged and kept
+// files lie in the same folder. A size and a hash identify the bytes the unit
+// wrote (new) and the bytes it kept of the target (old): the recovery changes
+// only files that hold exactly those.
 //
 // A journal is read from the disk, so its reader trusts nothing in it: it is
 // read to a size cap, every target it names must lie directly in one of the
-// folders the reader is given, under a name that is no unit's file, and every
-// staged and kept file must carry the name of the journal's own unit.
+// folders the reader is given, under a name that is no unit's file and that
+// the file system can hold, and every staged and kept file must carry the name
+// of the journal's own unit.
 
 #include "core/base/Result.h"
 
@@ -54,11 +60,35 @@ struct UnitFile {
 // form of the names among them.
 std::optional<UnitFile> parseUnitFileName(const QString &name);
 
-struct JournalEntry {
-    QByteArray target; // the target's path, as the system calls take it
-    QByteArray staged; // the name of the file going over it, in its folder
-    QByteArray kept;   // the name of the file holding its old bytes there; empty for a new target
+// What identifies the bytes of a file: their number and their SHA-256.
+struct FileIdentity {
+    qint64 size = 0;
+    QByteArray sha256; // 32 bytes
 
+    bool operator==(const FileIdentity &) const = default;
+};
+
+// The identity of `bytes`.
+FileIdentity identityOf(const QByteArray &bytes);
+
+// The identity of the regular file `path`, read from the file itself and never
+// through a link; nothing, with errno set, for a link, a folder or anything
+// but a regular file (EINVAL), or a file that cannot be read.
+std::optional<FileIdentity> identityOfFile(const QByteArray &path);
+
+// Whether `path` is a regular file, not a link, holding the bytes `identity`
+// identifies; only a file of the right size is read.
+bool holdsBytes(const QByteArray &path, const FileIdentity &identity);
+
+struct JournalEntry {
+    QByteArray folder; // the name of the target's folder
+    QByteArray name;   // the target's name in it
+    QByteArray staged; // the name of the file going over it, in its folder
+    FileIdentity fresh; // what the staged file holds
+    QByteArray kept;   // the name of the file holding its old bytes there; empty for a new target
+    FileIdentity old;  // what the kept file holds
+
+    bool isNew() const { return kept.isEmpty(); }
     bool operator==(const JournalEntry &) const = default;
 };
 
@@ -69,15 +99,20 @@ struct JournalRead {
     bool whole = false;
 };
 
-// A journal is never read past this size, nor written larger.
+// A journal is never read past this size, nor written larger: no unit a save
+// makes comes near it.
 inline constexpr qint64 JournalMaxSize = 16 * 1024 * 1024;
+
+// The longest name of a file the file system holds, in bytes.
+inline constexpr qsizetype FileNameMax = 255;
 
 // The journal of the entries, in order.
 QByteArray journalBytes(const QList<JournalEntry> &entries);
 
 // Reads the journal of the unit `unit` of process `process`, whose targets
-// must lie in `folders` (absolute paths). Refused with the reason, a phrase
-// such as "it names a file outside ...", for anything its writer does not
-// write, for a target elsewhere, and for a staged or kept file of another unit.
+// must lie in folders named in `folders`. Refused with the reason, a phrase
+// that begins "it is not a journal of saved files", for anything its writer
+// does not write: a target elsewhere, a name too long for a file, a staged or
+// kept file of another unit, one target named twice.
 [[nodiscard]] Result<JournalRead> readJournal(const QByteArray &bytes, qint64 process, quint64 unit,
                                               const QStringList &folders);

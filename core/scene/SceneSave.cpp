@@ -2,6 +2,7 @@
 
 #include "core/base/Files.h"
 #include "core/base/FileTransaction.h"
+#include "core/scene/SaveRecoveryText.h"
 #include "core/base/Numbers.h"
 #include "core/pictures/ImageWorkspace.h"
 #include "core/scene/FrameExport.h"
@@ -328,10 +329,13 @@ QString existingSceneName(const QString &baseFolder, const QString &name)
     return info.fileName().chopped(4);
 }
 
-Result<FileTransaction::Recovery> recoverSaves(const QString &baseFolder)
+Result<QString> recoverSaves(const QString &baseFolder)
 {
     QStringList folders;
     for (const char *folder : kSaveFolders)
         folders << saveRootFolder(baseFolder) + QLatin1String(folder);
-    return FileTransaction::recover(folders);
+    const FileTransaction::Recovery recovery = FileTransaction::recover(folders);
+    if (!recovery.ok())
+        return Result<QString>::failure(saveRecoveryProblem(recovery));
+    return Result<QString>::success(saveRecoveryNotice(recovery));
 }

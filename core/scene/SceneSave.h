@@ -53,6 +53,8 @@ QString existingSceneName(const QString &baseFolder, const QString &name);
 
 // Makes whole every save under `baseFolder` that was cut off while its files
 // went in place (FileTransaction::recover over Scenes, Images and Data): the
-// scene it was replacing comes back whole. The start calls it, and so does
-// every save before it looks at the disk; a save is refused while it fails.
-[[nodiscard]] Result<FileTransaction::Recovery> recoverSaves(const QString &baseFolder);
+// scene it was replacing comes back whole. Gives what to tell the user (empty
+// when nothing), or fails with what to tell when a save's files could not all
+// be put back. The start calls it, and so does every save before it looks at
+// the disk; a save is refused while it fails.
+[[nodiscard]] Result<QString> recoverSaves(const QString &baseFolder);

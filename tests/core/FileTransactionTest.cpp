@@ -15,6 +15,7 @@
 #include <optional>
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,15 +26,16 @@
 
 namespace {
 
-// The system's calls, but the n-th write, the sync, the renames numbered in
-// failRenamesAt or every link can fail.
+// The system's calls, but the n-th write, the sync, the n-th folder sync, the
+// renames numbered in failRenamesAt or every link can fail.
 class FaultyCalls : public FileCalls {
 public:
     int failWriteAt = 0;
     QList<int> failRenamesAt;
     bool failSync = false;
+    int failFolderSyncAt = 0;
     bool failLinks = false;
-    int writes = 0, syncs = 0, renames = 0;
+    int writes = 0, syncs = 0, folderSyncs = 0, renames = 0;
 
     qint64 write(int fd, const char *data, qint64 size) override
     {
@@ -51,6 +53,14 @@ public:
             return false;
         }
         return FileCalls::syncFileSystem(folderFd);
+    }
+    bool syncFolder(int folderFd) override
+    {
+        if (++folderSyncs == failFolderSyncAt) {
+            errno = EIO;
+            return false;
+        }
+        return FileCalls::syncFolder(folderFd);
     }
     bool rename(const QByteArray &from, const QByteArray &to) override
     {
@@ -109,17 +119,18 @@ protected:
         QFile::remove(path(QStringLiteral("b.jpg")));
         put(QStringLiteral("c.scn"), "old c");
     }
-    // Runs recover() over the test's folder, which must succeed and leave the
-    // three targets holding the bytes given, and no temporary file.
+    // Runs recover() over the test's folder, which must make every unit whole
+    // and leave the three targets holding the bytes given, and no temporary file.
     FileTransaction::Recovery recoverThree(const char *a, const char *b, const char *c)
     {
-        const auto recovered = FileTransaction::recover({dir.path()});
-        EXPECT_TRUE(recovered) << recovered.error.toStdString();
+        const FileTransaction::Recovery recovered = FileTransaction::recover({dir.path()});
+        EXPECT_TRUE(recovered.ok());
+        EXPECT_TRUE(recovered.ignored.isEmpty());
         EXPECT_EQ(bytesOf(QStringLiteral("a.jpg")), QByteArray(a));
         EXPECT_EQ(bytesOf(QStringLiteral("b.jpg")), QByteArray(b));
         EXPECT_EQ(bytesOf(QStringLiteral("c.scn")), QByteArray(c));
         EXPECT_TRUE(temporaries().isEmpty()) << temporaries().join(u' ').toStdString();
-        return recovered.value;
+        return recovered;
     }
     // Stages the three files as a save does, stopping at the first that fails.
     FileResult stageThreeNewFiles(FileTransaction &unit)
@@ -207,17 +218,23 @@ TEST_F(FileTransactionTest, AFailureAtAnyStepLeavesEveryTargetWhole)
         const char *name;
         int failWriteAt, failRenameAt;
         bool failSync;
+        int failFolderSyncAt;
         const char *a, *b, *c; // what each target holds afterwards
         const char *error;     // a part of the first error
     } cases[] = {
         // The second file cannot be written: a commit of what was staged still puts the first in place.
-        {"second write", 2, 0, false, "new a", "old b", "old c", "b.jpg: No space left on device"},
-        {"sync", 0, 0, true, "old a", "old b", "old c", "Input/output error"},
+        {"second write", 2, 0, false, 0, "new a", "old b", "old c", "b.jpg: No space left on device"},
+        {"the journal's write", 4, 0, false, 0, "old a", "old b", "old c", "No space left on device"},
+        {"the journal's name", 0, 1, false, 0, "old a", "old b", "old c", "Permission denied"},
+        {"sync", 0, 0, true, 0, "old a", "old b", "old c", "Input/output error"},
         // A rename that fails puts back the files renamed before it.
-        {"second rename", 0, 2, false, "old a", "old b", "old c", "b.jpg: Permission denied"},
-        {"last rename", 0, 3, false, "old a", "old b", "old c", "c.scn: Permission denied"},
-        // The journal cannot say the unit is whole: every file goes back.
-        {"the journal's word", 0, 4, false, "old a", "old b", "old c", "to the disk: Permission denied"},
+        {"second rename", 0, 3, false, 0, "old a", "old b", "old c", "b.jpg: Permission denied"},
+        {"last rename", 0, 4, false, 0, "old a", "old b", "old c", "c.scn: Permission denied"},
+        // The renames cannot be brought to the disk: the old files are what counts.
+        {"the folder's sync", 0, 0, false, 1, "old a", "old b", "old c", "to the disk: Input/output error"},
+        // The journal cannot say the unit is whole, or that cannot reach the disk: every file goes back.
+        {"the journal's word", 0, 5, false, 0, "old a", "old b", "old c", "to the disk: Permission denied"},
+        {"the journal's word's sync", 0, 0, false, 2, "old a", "old b", "old c", "to the disk: Input/output error"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -227,6 +244,7 @@ TEST_F(FileTransactionTest, AFailureAtAnyStepLeavesEveryTargetWhole)
         if (c.failRenameAt)
             calls.failRenamesAt = {c.failRenameAt};
         calls.failSync = c.failSync;
+        calls.failFolderSyncAt = c.failFolderSyncAt;
         QString error;
         {
             FileTransaction unit;
@@ -256,13 +274,13 @@ TEST_F(FileTransactionTest, ACommitThatFailsPutsBackWhatItReplacedAndRemovesWhat
     const struct {
         const char *name;
         bool failLinks;
-        QList<int> failRenamesAt; // 1 to 3: the unit's renames; 4: the one putting back a.jpg
+        QList<int> failRenamesAt; // 1: the journal's; 2 to 4: the unit's; 5: the one putting back a.jpg
         const char *a;            // what a.jpg holds afterwards
         bool partly;
     } cases[] = {
-        {"with links", false, {3}, "old a", false},
-        {"without links", true, {3}, "old a", false},
-        {"a file that cannot be put back", false, {3, 4}, "new a", true},
+        {"with links", false, {4}, "old a", false},
+        {"without links", true, {4}, "old a", false},
+        {"a file that cannot be put back", false, {4, 5}, "new a", true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -285,18 +303,21 @@ TEST_F(FileTransactionTest, ACommitThatFailsPutsBackWhatItReplacedAndRemovesWhat
         EXPECT_EQ(bytesOf(QStringLiteral("b.jpg")), QByteArray("<missing>"));
         EXPECT_EQ(bytesOf(QStringLiteral("c.scn")), QByteArray("old c"));
         if (c.partly) {
-            // The old bytes of a.jpg are kept, and named; the journal stays.
-            const QStringList left = temporaries().filter(QStringLiteral(".old"));
+            // The old bytes of a.jpg are kept, and named; the journal stays, and so
+            // does every file it names.
+            QStringList left;
+            for (const QString &kept : temporaries().filter(QStringLiteral(".old")))
+                if (bytesOf(kept) == "old a")
+                    left << kept;
             ASSERT_EQ(left.size(), 1) << temporaries().join(u' ').toStdString();
             EXPECT_EQ(bytesOf(left.first()), QByteArray("old a"));
             EXPECT_EQ(committed.error,
                       QStringLiteral("Could not write %1: Permission denied; these files could not be put back as "
-                                     "they were:\n%2 (Permission denied); what it held before is kept in %3")
-                          .arg(path(QStringLiteral("c.scn")), path(QStringLiteral("a.jpg")), path(left.first())));
+                                     "they were:\n%2: not put back (Permission denied); what it held before is in %3")
+                          .arg(path(QStringLiteral("c.scn")), path(QStringLiteral("a.jpg")), left.first()));
             EXPECT_EQ(temporaries().filter(QStringLiteral(".journal")).size(), 1);
-            EXPECT_EQ(temporaries().size(), 2);
             calls = FaultyCalls();
-            EXPECT_EQ(recoverThree("old a", "<missing>", "old c").undone, 1);
+            EXPECT_EQ(recoverThree("old a", "<missing>", "old c").undone.size(), 1);
         }
         struct stat st;
         ASSERT_EQ(::stat(QFile::encodeName(path(QStringLiteral("a.jpg"))).constData(), &st), 0);
@@ -316,8 +337,8 @@ TEST_F(FileTransactionTest, FilesThatDoNotGoBackAreNamedWithinBoundsAndKept)
         put(QStringLiteral("f%1.jpg").arg(n), "old " + QByteArray::number(n));
         ASSERT_TRUE(unit.stage(path(QStringLiteral("f%1.jpg").arg(n)), "new " + QByteArray::number(n)));
     }
-    // The last rename fails, and so does every put-back after it.
-    for (int n = files; n < 2 * files; ++n)
+    // The last rename fails (the first is the journal's), and so does every put-back after it.
+    for (int n = files + 1; n <= 2 * files; ++n)
         calls.failRenamesAt << n;
     const FileResult committed = unit.commit();
     ASSERT_FALSE(committed);
@@ -325,12 +346,12 @@ TEST_F(FileTransactionTest, FilesThatDoNotGoBackAreNamedWithinBoundsAndKept)
     const QStringList lines = committed.error.split(u'\n');
     ASSERT_EQ(lines.size(), 1 + NameListShown + 1) << committed.error.toStdString();
     EXPECT_EQ(lines.last(), QStringLiteral("and 3 more"));
-    EXPECT_EQ(temporaries().filter(QStringLiteral(".old")).size(), files - 1);
+    EXPECT_EQ(temporaries().filter(QStringLiteral(".old")).size(), files);
     for (int n = 1; n < files; ++n)
         EXPECT_EQ(bytesOf(QStringLiteral("f%1.jpg").arg(n)), "new " + QByteArray::number(n));
 
     calls = FaultyCalls();
-    ASSERT_TRUE(FileTransaction::recover({dir.path()}));
+    ASSERT_TRUE(FileTransaction::recover({dir.path()}).ok());
     for (int n = 1; n <= files; ++n)
         EXPECT_EQ(bytesOf(QStringLiteral("f%1.jpg").arg(n)), "old " + QByteArray::number(n));
     EXPECT_TRUE(temporaries().isEmpty()) << temporaries().join(u' ').toStdString();
@@ -418,17 +439,18 @@ TEST_F(FileTransactionTest, AUnitStoppedAtAnyRenameIsMadeWholeByRecover)
             break;
         }
         EXPECT_FALSE(temporaries().isEmpty());
-        EXPECT_EQ(recoverThree("old a", "<missing>", "old c").undone, 1);
+        // Before its journal's name appears, nothing is to undo: the start only removes its files.
+        EXPECT_EQ(recoverThree("old a", "<missing>", "old c").undone.size(), k == 1 ? 0 : 1);
         EXPECT_EQ(snapshot(dir.path()), before);
     }
-    EXPECT_EQ(renames, 4); // the three files, then the journal's word that the unit is whole
+    EXPECT_EQ(renames, 5); // the journal's, the three files, then the journal's word that the unit is whole
 
     putTwoOldFiles();
     KillingCalls killing;
     killing.killAfter = renames;
     ASSERT_EQ(runKilled(commitThree, killing), KilledRun::Killed);
     EXPECT_EQ(temporaries().size(), 3); // the journal and the two files kept aside
-    EXPECT_EQ(recoverThree("new a", "new b", "new c").finished, 1);
+    EXPECT_EQ(recoverThree("new a", "new b", "new c").finished.size(), 1);
 }
 
 // A file that does not go back while recover() undoes a unit stays as it is,
@@ -439,7 +461,7 @@ TEST_F(FileTransactionTest, WhatRecoverCannotPutBackStaysNamedForTheNextTry)
 {
     putTwoOldFiles();
     KillingCalls killing;
-    killing.killBefore = 3; // a.jpg and b.jpg are in place
+    killing.killBefore = 4; // a.jpg and b.jpg are in place
     ASSERT_EQ(runKilled(
                   [this] {
                       FileTransaction unit;
@@ -456,79 +478,294 @@ TEST_F(FileTransactionTest, WhatRecoverCannotPutBackStaysNamedForTheNextTry)
         const int fd = ::open(QFile::encodeName(path(journals.first())).constData(), O_RDONLY | O_CLOEXEC);
         ASSERT_GE(fd, 0);
         ASSERT_EQ(::flock(fd, LOCK_EX), 0);
-        const auto recovered = FileTransaction::recover({dir.path()});
+        const FileTransaction::Recovery recovered = FileTransaction::recover({dir.path()});
         ::close(fd);
-        ASSERT_TRUE(recovered) << recovered.error.toStdString();
-        EXPECT_EQ(recovered.value.undone, 0);
+        EXPECT_TRUE(recovered.ok());
+        EXPECT_TRUE(recovered.undone.isEmpty());
+        EXPECT_TRUE(recovered.ignored.isEmpty());
         EXPECT_EQ(bytesOf(QStringLiteral("a.jpg")), QByteArray("new a"));
         EXPECT_EQ(bytesOf(QStringLiteral("b.jpg")), QByteArray("new b"));
         EXPECT_TRUE(QFile::exists(path(journals.first())));
     }
 
     calls.failRenamesAt = {1}; // a.jpg's, the one rename the undo needs
-    const auto refused = FileTransaction::recover({dir.path()});
-    ASSERT_FALSE(refused);
+    const FileTransaction::Recovery refused = FileTransaction::recover({dir.path()});
+    ASSERT_EQ(refused.stuck.size(), 1);
     const QStringList kept = temporaries().filter(QStringLiteral(".old"));
+    // a.jpg's; c.scn's second name went with the leftovers.
     ASSERT_EQ(kept.size(), 1) << temporaries().join(u' ').toStdString();
-    EXPECT_EQ(refused.error,
-              QStringLiteral("A save that was cut off could not be undone. These files are left as they are:\n"
-                             "%1: not put back (Permission denied); what it held before is in %2\n"
-                             "%3: kept, to undo that save at the next start")
-                  .arg(path(QStringLiteral("a.jpg")), kept.first(), path(journals.first())));
+    const QString keptA = kept.first();
+    EXPECT_EQ(refused.stuck.first().journal, path(journals.first()));
+    // b.jpg is gone already; a.jpg waits.
+    EXPECT_EQ(refused.stuck.first().files,
+              QStringList{QStringLiteral("%1: not put back (Permission denied); what it held before is in %2")
+                              .arg(path(QStringLiteral("a.jpg")), keptA)});
     EXPECT_EQ(bytesOf(QStringLiteral("a.jpg")), QByteArray("new a"));
-    EXPECT_EQ(bytesOf(kept.first()), QByteArray("old a"));
+    EXPECT_EQ(bytesOf(QStringLiteral("b.jpg")), QByteArray("<missing>"));
+    EXPECT_EQ(bytesOf(keptA), QByteArray("old a"));
     EXPECT_TRUE(QFile::exists(path(journals.first())));
 
     calls = FaultyCalls();
-    EXPECT_EQ(recoverThree("old a", "<missing>", "old c").undone, 1);
+    EXPECT_EQ(recoverThree("old a", "<missing>", "old c").undone.size(), 1);
 }
 
-// A journal comes from the disk: one that names a file outside the folders
-// recover() is given, a file of another unit or a unit's file as a target, or
-// that is not what a unit writes, is never acted on. It is left as it is,
-// with every file it names, and named.
-TEST_F(FileTransactionTest, AJournalThatIsNotOneAUnitWritesIsLeftAsItIs)
+// The journal of a unit, as one that died wrote it, for the files of the
+// test's folder: `lines` between its first line and its last.
+QByteArray journalOf(const QList<QByteArray> &lines)
+{
+    QByteArray bytes = "scenara-save-journal 2\n";
+    for (const QByteArray &line : lines)
+        bytes += line + '\n';
+    return bytes + "end\n";
+}
+
+QByteArray identityFields(const QByteArray &bytes)
+{
+    const FileIdentity identity = identityOf(bytes);
+    return QByteArray::number(identity.size) + ' ' + identity.sha256.toHex();
+}
+
+// A journal comes from the disk, perhaps from another computer, perhaps made
+// to do harm: one that names files outside the folders recover() is given,
+// files it did not write, kept files that are not what it kept, or that is not
+// what a unit writes, changes nothing. It is left as it is, with every file it
+// names, and named; the start does not wait on it.
+TEST_F(FileTransactionTest, AJournalThatIsNotOneAUnitWritesChangesNothing)
 {
     QTemporaryDir outside;
     const QString elsewhere = outside.filePath(QStringLiteral("elsewhere.jpg"));
     ASSERT_TRUE(writeFile(elsewhere, "not to be touched"));
-    put(QStringLiteral("a.jpg"), "new a");
-    put(QStringLiteral(".~save-2147483646-5-1.old"), "old a");
-    const QByteArray head = "scenara-save-journal 1\n", end = "end\n";
-    const QByteArray a = QFile::encodeName(path(QStringLiteral("a.jpg")));
-    const QByteArray kept = QFile::encodeName(path(QStringLiteral(".~save-2147483646-5-1.old")));
+    const QByteArray folder = QFile::encodeName(QFileInfo(dir.path()).fileName());
+    put(QStringLiteral("Garden.scn"), "Garden's scene");
+    put(QStringLiteral("GardenBG.jpg"), "Garden's background");
+    put(QStringLiteral(".~save-2147483646-5-1.old"), "fourteen bytes");
+    ASSERT_TRUE(QFile::link(elsewhere, path(QStringLiteral(".~save-2147483646-5-3.old"))));
+    const QByteArray some = identityFields("what the unit wrote");
+    const QByteArray garden = identityFields("Garden's scene");
+    const QByteArray elsewhereBytes = identityFields("not to be touched");
     const struct {
         const char *name;
         QByteArray journal;
-        const char *why;
+        const char *why; // what the unit is left as it is for
     } cases[] = {
-        {"a target elsewhere", head + "new " + QFile::encodeName(elsewhere) + " .~save-2147483646-5-2.new\n" + end,
-         "line 2 names a file outside the folders"},
-        {"a way out of the folder", head + "new " + QFile::encodeName(dir.path()) + "/../" +
-             QFile::encodeName(QFileInfo(dir.path()).fileName()) + "/a.jpg .~save-2147483646-5-2.new\n" + end,
-         "line 2 names a file outside the folders"},
-        {"another unit's kept file", head + "old " + a + " .~save-2147483646-5-2.new .~save-2147483646-6-1.old\n" + end,
-         "line 2 names a file of another save"},
-        {"a unit's file as its target", head + "new " + kept + " .~save-2147483646-5-2.new\n" + end,
-         "line 2 names a file of a save as its target"},
-        {"a line of no journal", head + "rm " + a + "\n" + end, "line 2 is not one of a journal"},
+        {"other scenes' files as new targets",
+         journalOf({"new " + folder + " Garden.scn .~save-2147483646-5-2.new " + some,
+                    "new " + folder + " GardenBG.jpg .~save-2147483646-5-4.new " + some}),
+         "its files do not hold what it says"},
+        {"another scene's file as an old target, over a kept file of 14 bytes",
+         journalOf({"old " + folder + " Garden.scn .~save-2147483646-5-2.new " + garden +
+                    " .~save-2147483646-5-1.old " + some}),
+         "its files do not hold what it says"},
+        {"a kept file that is a link to a file outside",
+         journalOf({"old " + folder + " Garden.scn .~save-2147483646-5-2.new " + garden +
+                    " .~save-2147483646-5-3.old " + elsewhereBytes}),
+         "its files do not hold what it says"},
+        {"a target elsewhere", journalOf({"new " + QFile::encodeName(outside.path()) + " elsewhere.jpg .~save-2147483646-5-2.new " + some}),
+         "it is not a journal of saved files: line 2 names a file outside the folders"},
+        {"a way out of the folder", journalOf({"new " + folder + " ..%2Fetc%2Fpasswd .~save-2147483646-5-2.new " + some}),
+         "it is not a journal of saved files: line 2 names a file outside the folders"},
+        {"a name of 16 MB", journalOf({"new " + folder + ' ' + QByteArray(16 * 1000 * 1000, 'x') + " .~save-2147483646-5-2.new " + some}),
+         "it is not a journal of saved files: line 2 names a file whose name is longer than a file's name can be"},
+        {"larger than any unit's", journalOf({"new " + folder + " a.jpg .~save-2147483646-5-2.new " + some}) + QByteArray(JournalMaxSize, 'x'),
+         "it is not a journal of saved files: it is larger than"},
+        {"a name longer than a file's", journalOf({"new " + folder + ' ' + QByteArray(256, 'x') + " .~save-2147483646-5-2.new " + some}),
+         "it is not a journal of saved files: line 2 names a file whose name is longer than a file's name can be"},
+        {"another unit's kept file", journalOf({"old " + folder + " Garden.scn .~save-2147483646-5-2.new " + some + " .~save-2147483646-6-1.old " + some}),
+         "it is not a journal of saved files: line 2 names a file of another save"},
+        {"a unit's file as its target", journalOf({"new " + folder + " .~save-2147483646-5-1.old .~save-2147483646-5-2.new " + some}),
+         "it is not a journal of saved files: line 2 names a file of a save as its target"},
+        {"one target twice", journalOf({"new " + folder + " a.jpg .~save-2147483646-5-2.new " + some, "new " + folder + " a.jpg .~save-2147483646-5-4.new " + some}),
+         "it is not a journal of saved files: line 3 names a file named before"},
+        {"a line of no journal", journalOf({"rm " + folder + " Garden.scn"}), "it is not a journal of saved files: line 2 is not one of a journal"},
+        {"an earlier form", "scenara-save-journal 1\nnew " + QFile::encodeName(path(QStringLiteral("Garden.scn"))) + " .~save-2147483646-5-2.new\nend\n",
+         "it is not a journal of saved files"},
         {"no journal at all", "#!/bin/sh\nrm -rf ~\n", "it is not a journal of saved files"},
-        {"too large", head + QByteArray(JournalMaxSize, 'x') + "\n", "it is larger than 16777216 bytes"},
     };
-    const QString journal = path(QStringLiteral(".~save-2147483646-5.journal"));
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        ASSERT_TRUE(writeFile(journal, c.journal));
-        const auto before = snapshot(dir.path());
-        const auto recovered = FileTransaction::recover({dir.path()});
-        ASSERT_FALSE(recovered);
-        EXPECT_TRUE(recovered.error.contains(QStringLiteral("\n%1: left as it is: %2").arg(journal, QLatin1String(c.why))))
-            << recovered.error.toStdString() << "\n" << journal.toStdString();
-        EXPECT_EQ(snapshot(dir.path()), before);
-        QFile file(elsewhere);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_EQ(file.readAll(), QByteArray("not to be touched"));
+    for (const QString &journalName : {QStringLiteral(".~save-2147483646-5.journal"), QStringLiteral(".~save-1-5.journal")}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(journalName.toStdString());
+            const QString journal = path(journalName);
+            // Of pid 1, whose process runs for ever, the files are named so.
+            QByteArray bytes = c.journal;
+            if (journalName.contains(QLatin1String("-1-5")))
+                bytes.replace(".~save-2147483646-", ".~save-1-");
+            ASSERT_TRUE(writeFile(journal, bytes));
+            const auto before = snapshot(dir.path());
+            const FileTransaction::Recovery recovered = FileTransaction::recover({dir.path()});
+            EXPECT_TRUE(recovered.ok());
+            EXPECT_TRUE(recovered.undone.isEmpty());
+            ASSERT_EQ(recovered.ignored.size(), 1);
+            EXPECT_EQ(recovered.ignored.first().journal, journal);
+            EXPECT_TRUE(recovered.ignored.first().reason.startsWith(QLatin1String(c.why)))
+                << recovered.ignored.first().reason.toStdString();
+            EXPECT_LE(recovered.ignored.first().reason.size(), 200);
+            for (const QString &file : recovered.ignored.first().files)
+                EXPECT_LE(file.size(), 200);
+            EXPECT_EQ(snapshot(dir.path()), before);
+            EXPECT_EQ(snapshot(outside.path()), (QMap<QString, QByteArray>{{QStringLiteral("elsewhere.jpg"), "not to be touched"}}));
+            ASSERT_TRUE(QFile::remove(journal));
+        }
     }
+}
+
+// The journal names a target by its folder's name, so a unit cut off in a
+// base folder that is found at another path at the next start (a home folder
+// renamed, a backup restored elsewhere) is put back there all the same.
+TEST_F(FileTransactionTest, AUnitIsPutBackWhereverItsFoldersHaveMoved)
+{
+    const QString from = path(QStringLiteral("base")), to = path(QStringLiteral("moved/elsewhere"));
+    ASSERT_TRUE(QDir().mkpath(from + QStringLiteral("/Scenes")) && QDir().mkpath(from + QStringLiteral("/Images")));
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("moved"))));
+    writeFile(from + QStringLiteral("/Scenes/Beach.scn"), "old scene");
+    writeFile(from + QStringLiteral("/Images/BeachBG.jpg"), "old background");
+    const auto before = snapshot(from);
+    KillingCalls killing;
+    killing.killBefore = 3; // the background is in place, the scene file not
+    ASSERT_EQ(runKilled(
+                  [&] {
+                      FileTransaction unit;
+                      if (unit.stage(from + QStringLiteral("/Images/BeachBG.jpg"), "new background") &&
+                          unit.stage(from + QStringLiteral("/Images/BeachMouth01.jpg"), "new mouth") &&
+                          unit.stage(from + QStringLiteral("/Scenes/Beach.scn"), "new scene"))
+                          (void)unit.commit();
+                  },
+                  killing),
+              KilledRun::Killed);
+    ASSERT_TRUE(QDir().rename(from, to));
+
+    const FileTransaction::Recovery recovered =
+        FileTransaction::recover({to + QStringLiteral("/Scenes"), to + QStringLiteral("/Images")});
+    EXPECT_TRUE(recovered.ok());
+    EXPECT_TRUE(recovered.ignored.isEmpty());
+    ASSERT_EQ(recovered.undone.size(), 1);
+    EXPECT_EQ(recovered.undone.first().targets,
+              QStringList({QStringLiteral("Images/BeachBG.jpg"), QStringLiteral("Images/BeachMouth01.jpg"),
+                           QStringLiteral("Scenes/Beach.scn")}));
+    EXPECT_EQ(recovered.undone.first().newTargets, QStringList{QStringLiteral("Images/BeachMouth01.jpg")});
+    EXPECT_EQ(snapshot(to), before);
+}
+
+// Where the file system has no links, the files a unit replaces are copied
+// aside, and a crash can cut a copy short: the start then finds a kept file
+// that is not whole, and never puts it over the target, which still holds its
+// old bytes. A kill at every write of the commit leaves the old files.
+TEST_F(FileTransactionTest, AKeptCopyCutShortIsNeverPutBack)
+{
+    // Old files larger than one write of a copy, so that a copy can be cut.
+    const QByteArray oldA(200 * 1024, 'a'), oldC(150 * 1024, 'c');
+    int writes = 0;
+    for (int k = 1; writes == 0; ++k) {
+        SCOPED_TRACE(k);
+        put(QStringLiteral("a.jpg"), oldA);
+        QFile::remove(path(QStringLiteral("b.jpg")));
+        put(QStringLiteral("c.scn"), oldC);
+        const auto before = snapshot(dir.path());
+        KillingCalls killing;
+        killing.failLinks = true;
+        killing.killAtWrite = k;
+        const KilledRun run = runKilled(
+            [this] {
+                FileTransaction unit;
+                if (stageThreeNewFiles(unit))
+                    (void)unit.commit();
+            },
+            killing);
+        ASSERT_NE(run, KilledRun::Failed);
+        if (run == KilledRun::RanToItsEnd) {
+            writes = k - 1;
+            break;
+        }
+        const FileTransaction::Recovery recovered = FileTransaction::recover({dir.path()});
+        EXPECT_TRUE(recovered.ok());
+        EXPECT_TRUE(recovered.ignored.isEmpty());
+        EXPECT_EQ(snapshot(dir.path()), before);
+    }
+    // Three staged files, the journal, and the two copies of four and three writes.
+    EXPECT_EQ(writes, 3 + 1 + 4 + 3);
+}
+
+// The order that makes a crash harmless: the journal is whole and in place,
+// and every file kept aside, before the data reaches the disk in one sync;
+// only then does a target change. The journal's name appears only once its
+// lock is held, so that no start takes a live unit for one that died.
+TEST_F(FileTransactionTest, TheJournalAndTheKeptFilesReachTheDiskBeforeAnyTargetChanges)
+{
+    class RecordingCalls : public FileCalls {
+    public:
+        QStringList seen;
+        bool draftLocked = false;
+        QString nameOf(int fd) const
+        {
+            return QFileInfo(QFile::decodeName(QByteArray("/proc/self/fd/") + QByteArray::number(fd))).symLinkTarget();
+        }
+        qint64 write(int fd, const char *data, qint64 size) override
+        {
+            const QString name = QFileInfo(nameOf(fd)).fileName();
+            seen << (name.endsWith(QLatin1String("-0.new")) ? QStringLiteral("write journal") : QStringLiteral("write ") + name.section(u'.', -1));
+            return FileCalls::write(fd, data, size);
+        }
+        bool syncFileSystem(int fd) override
+        {
+            seen << QStringLiteral("sync");
+            return FileCalls::syncFileSystem(fd);
+        }
+        bool link(const QByteArray &from, const QByteArray &to) override
+        {
+            seen << QStringLiteral("link");
+            return FileCalls::link(from, to);
+        }
+        bool rename(const QByteArray &from, const QByteArray &to) override
+        {
+            if (to.endsWith(".journal")) {
+                // Another start looking now finds the journal held.
+                const int fd = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
+                draftLocked = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+                if (fd >= 0)
+                    ::close(fd);
+            }
+            seen << QStringLiteral("rename to ") + QFile::decodeName(to).section(u'.', -1);
+            return FileCalls::rename(from, to);
+        }
+    } recording;
+    putThreeOldFiles();
+    FileTransaction unit;
+    ASSERT_TRUE(stageThreeNewFiles(unit));
+    setFileCalls(&recording);
+    ASSERT_TRUE(unit.commit());
+    EXPECT_EQ(recording.seen, QStringList({QStringLiteral("write journal"), QStringLiteral("rename to journal"),
+                                           QStringLiteral("link"), QStringLiteral("link"), QStringLiteral("link"),
+                                           QStringLiteral("sync"), QStringLiteral("rename to jpg"),
+                                           QStringLiteral("rename to jpg"), QStringLiteral("rename to scn"),
+                                           QStringLiteral("rename to done")}));
+    EXPECT_TRUE(recording.draftLocked);
+}
+
+// A journal that lacks its last line while its process still runs belongs to
+// a unit that may go on: it is left alone until that process has gone.
+TEST_F(FileTransactionTest, AJournalWithoutItsEndIsLeftAloneWhileItsProcessRuns)
+{
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::pause();
+        ::_exit(0);
+    }
+    const QString name = QStringLiteral(".~save-%1-3").arg(child);
+    put(QStringLiteral("a.jpg"), "old a");
+    put(name + QStringLiteral("-1.new"), "new a");
+    put(name + QStringLiteral(".journal"), "scenara-save-journal 2\n");
+    const auto before = snapshot(dir.path());
+    const FileTransaction::Recovery running = FileTransaction::recover({dir.path()});
+    EXPECT_TRUE(running.ok() && running.undone.isEmpty() && running.ignored.isEmpty());
+    EXPECT_EQ(snapshot(dir.path()), before);
+
+    ::kill(child, SIGKILL);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    const FileTransaction::Recovery gone = FileTransaction::recover({dir.path()});
+    EXPECT_EQ(gone.undone.size(), 1);
+    EXPECT_TRUE(temporaries().isEmpty()) << temporaries().join(u' ').toStdString();
+    EXPECT_EQ(bytesOf(QStringLiteral("a.jpg")), QByteArray("old a"));
 }
 
 } // namespace

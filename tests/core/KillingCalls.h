@@ -5,6 +5,7 @@
 
 #include "core/base/FileTransaction.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <functional>
 
@@ -13,7 +14,9 @@
 #include <unistd.h>
 
 // The system's calls, but the process ends just before rename number
-// `killBefore` or just after rename number `killAfter` (1 for the first).
+// `killBefore`, just after rename number `killAfter` or just before write
+// number `killAtWrite` (1 for the first); where `failLinks` is set, every link
+// fails as on a file system without links.
 class KillingCalls : public FileCalls {
 public:
     static constexpr int KilledExit = 86;
@@ -21,6 +24,23 @@ public:
 
     int killBefore = 0;
     int killAfter = 0;
+    int killAtWrite = 0;
+    bool failLinks = false;
+
+    qint64 write(int fd, const char *data, qint64 size) override
+    {
+        if (++m_writes == killAtWrite)
+            ::_exit(KilledExit);
+        return FileCalls::write(fd, data, size);
+    }
+    bool link(const QByteArray &from, const QByteArray &to) override
+    {
+        if (failLinks) {
+            errno = EPERM;
+            return false;
+        }
+        return FileCalls::link(from, to);
+    }
 
     bool rename(const QByteArray &from, const QByteArray &to) override
     {
@@ -35,6 +55,7 @@ public:
 
 private:
     int m_renames = 0;
+    int m_writes = 0;
 };
 
 // How the work ended in its child process.

@@ -346,7 +346,8 @@ TEST_F(SceneDocumentSave, ALateFailureUndoesEverythingTheSaveWrote)
         }
         // The picture that did not go back is the new one, whole, and named, and
         // so is the file that keeps its old bytes; every other file is as it was
-        // but for the save's journal. The next start puts the picture back.
+        // but for the save's journal and the files it names. The next start puts
+        // the picture back.
         const QString mouth = QStringLiteral("Images/BeachMouth01.jpg");
         EXPECT_TRUE(saved.error.reason.contains(at(mouth))) << saved.error.reason.toStdString();
         EXPECT_TRUE(isSavedCutOf(at(mouth), girl(1), QRect(10, 10, 56, 41)));
@@ -355,10 +356,13 @@ TEST_F(SceneDocumentSave, ALateFailureUndoesEverythingTheSaveWrote)
         for (auto it = after.begin(); it != after.end(); ++it)
             if (FileTransaction::isTemporaryName(it.key().section(u'/', -1)))
                 left << it.key();
-        ASSERT_EQ(left.size(), 2) << left.join(u' ').toStdString();
-        const QString kept = left.filter(QStringLiteral(".old")).value(0);
-        EXPECT_EQ(after.value(kept), before.value(mouth));
-        EXPECT_TRUE(saved.error.reason.contains(at(kept))) << saved.error.reason.toStdString();
+        QString kept;
+        for (const QString &name : left.filter(QStringLiteral(".old")))
+            if (after.value(name) == before.value(mouth))
+                kept = name;
+        ASSERT_FALSE(kept.isEmpty()) << left.join(u' ').toStdString();
+        EXPECT_EQ(left.filter(QStringLiteral(".journal")).size(), 1);
+        EXPECT_TRUE(saved.error.reason.contains(kept.section(u'/', -1))) << saved.error.reason.toStdString();
         for (const QString &name : left)
             rest.remove(name);
         rest.remove(mouth);
@@ -394,7 +398,9 @@ TEST_F(SceneDocumentSave, TheSceneFileAndTheListGoInPlaceLast)
     setFileCalls(nullptr);
     ASSERT_TRUE(saved) << saved.error.reason.toStdString();
     QStringList renamed = calls.renamedTo;
-    ASSERT_EQ(renamed.size(), 22 + 2 + 1); // the pictures, the scene file and the list, the journal's word
+    // The journal's name, the pictures, the scene file and the list, the journal's word.
+    ASSERT_EQ(renamed.size(), 1 + 22 + 2 + 1);
+    EXPECT_TRUE(renamed.takeFirst().endsWith(QStringLiteral(".journal")));
     EXPECT_TRUE(renamed.takeLast().endsWith(QStringLiteral(".done")));
     EXPECT_EQ(renamed.takeLast(), QStringLiteral("myscenes.dat"));
     EXPECT_EQ(renamed.takeLast(), QStringLiteral("Beach.scn"));

@@ -6,10 +6,12 @@
 // wholly the one or the other and removes what the interrupted one left.
 
 #include "core/base/FileTransaction.h"
+#include "core/base/NameList.h"
 #include "designers/frmFormDesign.h"
 #include "scene/ExtraAnimProps.h"
 #include "scene/SaveScene.h"
 #include "tests/core/KillingCalls.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/program/SaveFixture.h"
 
 #include <QDirIterator>
@@ -198,8 +200,9 @@ TEST_F(SceneSaveUnitTest, AKillAfterTheSyncLeavesEveryFileWholeAndTheNextSaveCle
         int crashAtRename; // the kill comes just before this rename
         int news;          // files already in place then, not the same as before
     } cases[] = {
-        {"before the first rename", 1, 0},
-        {"between the renames", 6, 5}, // Mouth01 .. Mouth05 in place
+        // The first rename puts the save's journal in place.
+        {"before the first rename", 2, 0},
+        {"between the renames", 7, 5}, // Mouth01 .. Mouth05 in place
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -230,7 +233,7 @@ TEST_F(SceneSaveUnitTest, AKillAfterTheSyncLeavesEveryFileWholeAndTheNextSaveCle
         expectOldOrNew(afterCrash, old, fresh, &olds, &news);
         EXPECT_EQ(news, c.news);
         // The new files not yet in place, all but the list, the 13 old ones kept aside, and the journal.
-        EXPECT_EQ(temporaries(afterCrash).size(), 13 - (c.crashAtRename - 1) + 13 + 1);
+        EXPECT_EQ(temporaries(afterCrash).size(), 13 - (c.crashAtRename - 2) + 13 + 1);
 
         ASSERT_EQ(saveOver(QStringLiteral("Beach"), QStringLiteral("Beach")), QStringList{kSaved});
         const Disk next = disk();
@@ -241,9 +244,10 @@ TEST_F(SceneSaveUnitTest, AKillAfterTheSyncLeavesEveryFileWholeAndTheNextSaveCle
 
 // A save over an older scene of the same name, killed as a crash or a power
 // cut kills it, before any one of its renames: when the program starts again
-// the older scene is back byte for byte and nothing of the save is left.
-// Killed after its last rename: the new scene, byte for byte, and nothing
-// left either. The start shows nothing.
+// the older scene is back byte for byte and nothing of the save is left, and
+// the start says so once the save's journal had appeared. Killed after its
+// last rename: the new scene, byte for byte, and nothing left either, and the
+// start says that it is kept.
 TEST_F(SceneSaveUnitTest, ASaveKilledAtAnyRenameLeavesTheOldSceneOrTheNewOneAtTheNextStart)
 {
     save(QStringLiteral("Beach"));
@@ -261,11 +265,20 @@ TEST_F(SceneSaveUnitTest, ASaveKilledAtAnyRenameLeavesTheOldSceneOrTheNewOneAtTh
             renames = k - 1;
             break;
         }
-        EXPECT_EQ(temporaries(disk()).filter(QStringLiteral(".journal")).size(), 1);
+        // The first rename gives the journal its name.
+        EXPECT_EQ(temporaries(disk()).filter(QStringLiteral(".journal")).size(), k == 1 ? 0 : 1);
+        if (k > 1)
+            messages.expect(MsgResult::Ok);
         restart();
+        if (k > 1) {
+            EXPECT_EQ(messages.takeTexts(),
+                      QStringList{QStringLiteral("The save of the scene \"Beach\" was cut off by a crash or a power "
+                                                 "cut and has been undone: the scene is back as it was before that "
+                                                 "save.")});
+        }
         EXPECT_EQ(disk(), old);
     }
-    EXPECT_EQ(renames, 14); // the 13 files of the scene, then the journal's word that the save is whole
+    EXPECT_EQ(renames, 15); // the journal's, the 13 files of the scene, then the journal's word that the save is whole
     // The save that ran to its end: the same files, every picture new.
     const Disk fresh = disk();
     EXPECT_EQ(fresh.keys(), old.keys());
@@ -281,14 +294,99 @@ TEST_F(SceneSaveUnitTest, ASaveKilledAtAnyRenameLeavesTheOldSceneOrTheNewOneAtTh
     killing.killAfter = renames;
     ASSERT_EQ(runKilled([this] { saveOverBeach(); }, killing), KilledRun::Killed);
     EXPECT_EQ(temporaries(disk()).size(), 13 + 1); // the old files kept aside, and the journal
+    messages.expect(MsgResult::Ok);
     restart();
+    EXPECT_EQ(messages.takeTexts(),
+              QStringList{QStringLiteral("The save of the scene \"Beach\" was cut off by a crash or a power cut after "
+                                         "it had written all its files: the scene is kept as it was saved.")});
     EXPECT_EQ(disk(), fresh);
+}
+
+// A first save of a scene cut off half way: the start removes what it wrote,
+// and says that the scene was not saved.
+TEST_F(SceneSaveUnitTest, AFirstSaveCutOffIsRemovedAndTheStartSaysSo)
+{
+    const Disk before = disk();
+    KillingCalls killing;
+    killing.killBefore = 6;
+    ASSERT_EQ(runKilled([this] { save(QStringLiteral("Harbour")); }, killing), KilledRun::Killed);
+    messages.expect(MsgResult::Ok);
+    restart();
+    EXPECT_EQ(messages.takeTexts(),
+              QStringList{QStringLiteral("The save of the scene \"Harbour\" was cut off by a crash or a power cut and "
+                                         "has been undone: the scene was not saved. Please save it again.")});
+    Disk after = disk();
+    EXPECT_TRUE(temporaries(after).isEmpty()) << temporaries(after).join(u' ').toStdString();
+    for (auto it = after.begin(); it != after.end(); ++it)
+        EXPECT_FALSE(it.key().contains(QStringLiteral("Harbour"))) << it.key().toStdString();
+}
+
+// A save over an older scene, cut off half way, in a base folder that the
+// next start finds at another path, as after the home folder was renamed or
+// restored from a backup elsewhere: the older scene is back there, its list
+// entry included, nothing hidden is left, and a new save goes through.
+TEST_F(SceneSaveUnitTest, ASaveCutOffIsUndoneWhereverTheBaseFolderIsFoundNext)
+{
+    save(QStringLiteral("Beach"));
+    ASSERT_EQ(messages.takeTexts(), QStringList{kSaved});
+    const Disk old = disk();
+    drawSources(1);
+    KillingCalls killing;
+    killing.killBefore = 14; // twelve files new, the scene file and the list old
+    ASSERT_EQ(runKilled([this] { saveOverBeach(); }, killing), KilledRun::Killed);
+
+    const QString moved = tempPath(QStringLiteral("restored/Documents"));
+    copyTree(env.documents, moved);
+    env.documents = moved;
+    messages.expect(MsgResult::Ok);
+    restart();
+    ASSERT_EQ(messages.takeTexts().size(), 1);
+    EXPECT_EQ(disk(), old);
+
+    drawSources(1);
+    ASSERT_EQ(saveOver(QStringLiteral("Beach"), QStringLiteral("Beach")), QStringList{kSaved});
+    EXPECT_TRUE(temporaries(disk()).isEmpty());
+    EXPECT_NE(disk(), old);
+}
+
+// Where the file system has no links, the files a save replaces are copied
+// aside, and a crash can cut a copy short. Killed at every write of a save
+// over an older scene, the start gives back the older scene byte for byte.
+TEST_F(SceneSaveUnitTest, WithoutLinksAKillAtAnyWriteLeavesTheOlderScene)
+{
+    save(QStringLiteral("Beach"));
+    ASSERT_EQ(messages.takeTexts(), QStringList{kSaved});
+    const Disk old = disk();
+    int writes = 0;
+    for (int k = 1; writes == 0; ++k) {
+        SCOPED_TRACE(k);
+        drawSources(1);
+        KillingCalls killing;
+        killing.failLinks = true;
+        killing.killAtWrite = k;
+        const KilledRun run = runKilled([this] { saveOverBeach(); }, killing);
+        ASSERT_NE(run, KilledRun::Failed);
+        if (run == KilledRun::RanToItsEnd) {
+            writes = k - 1;
+            break;
+        }
+        const bool journal = !temporaries(disk()).filter(QStringLiteral(".journal")).isEmpty();
+        if (journal)
+            messages.expect(MsgResult::Ok);
+        restart();
+        if (journal) {
+            EXPECT_EQ(messages.takeTexts().size(), 1);
+        }
+        EXPECT_EQ(disk(), old);
+    }
+    // Each of the 13 new files, the journal, and a copy of each of the 13 files it replaces.
+    EXPECT_EQ(writes, 13 + 1 + 13);
 }
 
 // A file that the start cannot put back stays as the cut-off save left it,
 // and so do the file holding its old bytes and the save's journal: the start
-// says which, a save is refused while they stay, and the next start puts the
-// older scene back.
+// says first what to do and where the save's record is, then which files; a
+// save is refused while they stay, and the next start puts the older scene back.
 TEST_F(SceneSaveUnitTest, WhatTheStartCannotPutBackIsNamedAndTriedAgain)
 {
     save(QStringLiteral("Beach"));
@@ -296,7 +394,7 @@ TEST_F(SceneSaveUnitTest, WhatTheStartCannotPutBackIsNamedAndTriedAgain)
     const Disk old = disk();
     drawSources(1);
     KillingCalls killing;
-    killing.killBefore = 4; // Mouth01 to Mouth03 are in place
+    killing.killBefore = 5; // the journal, and Mouth01 to Mouth03 are in place
     ASSERT_EQ(runKilled([this] { saveOverBeach(); }, killing), KilledRun::Killed);
 
     RefusedRenames refused;
@@ -305,10 +403,16 @@ TEST_F(SceneSaveUnitTest, WhatTheStartCannotPutBackIsNamedAndTriedAgain)
     restart();
     const ShownMessage said = messages.takeOne();
     EXPECT_EQ(said.icon, MsgIcon::Exclamation);
-    EXPECT_TRUE(said.text.startsWith(
-        QStringLiteral("A save that was cut off could not be undone. These files are left as they are:\n")))
-        << said.text.toStdString();
     const Disk left = disk();
+    const QStringList journals = temporaries(left).filter(QStringLiteral(".journal"));
+    ASSERT_EQ(journals.size(), 1);
+    EXPECT_TRUE(said.text.startsWith(
+        QStringLiteral("A save that was cut off could not be undone. Make these files and their folders writable, or "
+                       "free space on their disk: the program tries again at every start and before every save, and "
+                       "no scene can be saved until it has put them back. What it needs is kept in:\n%1\nThese files "
+                       "are not as they were before that save:\n")
+            .arg(shortenedName(base(journals.first())))))
+        << said.text.toStdString();
     QStringList keptNames;
     for (const QString &path : temporaries(left))
         if (path.endsWith(QStringLiteral(".old")))
@@ -323,15 +427,10 @@ TEST_F(SceneSaveUnitTest, WhatTheStartCannotPutBackIsNamedAndTriedAgain)
             if (left.value(kept) == old.value(mouth))
                 keptName = QFileInfo(kept).fileName();
         ASSERT_FALSE(keptName.isEmpty());
-        EXPECT_TRUE(said.text.contains(QStringLiteral("%1: not put back (Permission denied); what it held before is in %2\n")
-                                           .arg(base(mouth), keptName)))
+        EXPECT_TRUE(said.text.contains(QStringLiteral("%1: not put back (Permission denied); what it held before is in %2")
+                                           .arg(shortenedName(base(mouth)), keptName)))
             << said.text.toStdString();
     }
-    const QStringList journals = temporaries(left).filter(QStringLiteral(".journal"));
-    ASSERT_EQ(journals.size(), 1);
-    EXPECT_TRUE(said.text.endsWith(QStringLiteral("\n%1: kept, to undo that save at the next start")
-                                       .arg(base(journals.first()))))
-        << said.text.toStdString();
 
     // A save would write over what the journal puts back: it is refused, and changes nothing.
     drawSources(1);
@@ -343,8 +442,61 @@ TEST_F(SceneSaveUnitTest, WhatTheStartCannotPutBackIsNamedAndTriedAgain)
     EXPECT_EQ(disk(), left);
 
     setFileCalls(nullptr);
+    messages.expect(MsgResult::Ok);
     restart();
+    EXPECT_EQ(messages.takeTexts().size(), 1);
     EXPECT_EQ(disk(), old);
+}
+
+// Journals that came with a base folder from elsewhere, or were made to do
+// harm, naming other scenes' files: the start changes no file of the base
+// folder or beside it, names the journal in one message, and goes on; a save
+// goes through all the same.
+TEST_F(SceneSaveUnitTest, AJournalFromElsewhereChangesNothingAndIsNamedOnce)
+{
+    save(QStringLiteral("Garden"));
+    ASSERT_EQ(messages.takeTexts(), QStringList{kSaved});
+    const QString beside = env.documents + QStringLiteral("/Beside/");
+    ASSERT_TRUE(writeFile(beside + QStringLiteral("notes.txt"), "mine"));
+    const QByteArray wrong = "5 " + QByteArray(64, 'a');
+    const QByteArray gardenScene = identityOf(disk().value(QStringLiteral("Scenes/Garden.scn"))).sha256.toHex();
+    const struct {
+        const char *name;
+        QByteArray journal;
+    } cases[] = {
+        {"other scenes' files as new targets",
+         "scenara-save-journal 2\nnew Scenes Garden.scn .~save-32001-1-1.new " + wrong +
+             "\nnew Images GardenBG.jpg .~save-32001-1-2.new " + wrong + "\nnew Data myscenes.dat .~save-32001-1-3.new " +
+             wrong + "\nend\n"},
+        {"another scene's file as an old target",
+         "scenara-save-journal 2\nold Scenes Garden.scn .~save-32001-1-1.new " +
+             QByteArray::number(disk().value(QStringLiteral("Scenes/Garden.scn")).size()) + ' ' + gardenScene +
+             " .~save-32001-1-2.old " + wrong + "\nend\n"},
+        {"an earlier form naming absolute paths",
+         "scenara-save-journal 1\nnew " + QFile::encodeName(base(QStringLiteral("Scenes/Garden.scn"))) +
+             " .~save-32001-1-1.new\nend\n"},
+        {"a name of 16 MB", "scenara-save-journal 2\nnew Scenes " + QByteArray(16 * 1000 * 1000, 'G') +
+                                " .~save-32001-1-1.new " + wrong + "\nend\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString journal = base(QStringLiteral("Images/.~save-32001-1.journal"));
+        ASSERT_TRUE(writeFile(journal, c.journal));
+        ASSERT_TRUE(writeFile(base(QStringLiteral("Scenes/.~save-32001-1-2.old")), "fourteen bytes"));
+        const Disk before = disk();
+        messages.expect(MsgResult::Ok);
+        restart();
+        const QStringList said = messages.takeTexts();
+        ASSERT_EQ(said.size(), 1);
+        EXPECT_TRUE(said.first().contains(shortenedName(QDir::toNativeSeparators(journal)))) << said.first().toStdString();
+        EXPECT_LT(said.first().size(), 2000);
+        EXPECT_EQ(disk(), before);
+        EXPECT_EQ(snapshot(beside), (QMap<QString, QByteArray>{{QStringLiteral("notes.txt"), "mine"}}));
+
+        drawSources(1);
+        ASSERT_EQ(saveOver(QStringLiteral("Garden"), QStringLiteral("Garden")), QStringList{kSaved});
+        ASSERT_TRUE(QFile::remove(journal));
+    }
 }
 
 } // namespace

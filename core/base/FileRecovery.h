@@ -1,0 +1,75 @@
+#pragma once
+// What a unit of files (core/base/FileTransaction.h) and the recovery of the
+// units a crash cut off share: the unit's files in a folder, whether a unit
+// may still run, the folder syncs, and the one routine that puts a unit's
+// targets back as they were from its journal's entries, used by a commit that
+// fails and by the next start alike.
+
+#include "core/base/SaveJournal.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace unitfiles {
+
+// The system's reason for `error`, for a sentence.
+QString systemReason(int error);
+
+// A path as a message shows it: native separators, and no longer than a line
+// of a message box (the middle of a longer one left out).
+QString shown(const QString &path);
+QString shown(const QByteArray &path);
+
+// Writes all of `data` through the calls in use; 0, or errno on failure.
+int writeAll(int fd, const char *data, qint64 size);
+
+// Brings the entries of every folder to the disk through the calls in use;
+// the first failure as a sentence, empty when all went well.
+QString syncFolders(const QStringList &folders);
+
+// The names in `folder` that begin as a unit's files do; read from the folder
+// itself, nothing looked up for the others.
+QStringList unitFileNames(const QString &folder);
+
+// The serial of a new unit of this process, open until closeUnit().
+quint64 openUnit();
+void closeUnit(quint64 serial);
+
+// A unit may still be writing: its process runs, or it is an open unit of this one.
+bool unitMayRun(const UnitFile &file);
+
+// Removes the files that units which no longer run left in `folder`: their
+// staged files, and their kept-aside files while another name still holds
+// their bytes. A kept file alone may be the only copy of a target's old
+// bytes, and stays for the recovery; so does every journal.
+void removeLeftovers(const QString &folder);
+
+// Removes every staged and kept file of the unit from `folders`.
+void removeUnitFiles(const QStringList &folders, qint64 process, quint64 unit);
+
+// The folders a journal's targets lie in, by the name it gives them.
+using FolderPaths = QHash<QByteArray, QString>;
+
+// What putting a unit back did.
+struct RollBack {
+    // A target that holds what the unit wrote and could not be put back, or a
+    // folder that could not be synced: the call may work when tried again.
+    QStringList notBack;
+    // A target, or the copy of its old bytes, that does not hold what the
+    // journal says: it is not the unit's to change, and is left as it is.
+    QStringList leftAsItIs;
+    bool done() const { return notBack.isEmpty() && leftAsItIs.isEmpty(); }
+};
+
+// Puts back every target of `entries`, last first: a target that holds the
+// bytes the unit wrote (or is gone) gets the bytes it held before from its
+// kept file, provided that is a regular file holding exactly those; a new
+// target that holds the bytes the unit wrote goes. A target whose staged file
+// is still there was never replaced, and a target that holds its old bytes is
+// back already: neither is touched. The folders changed are synced.
+RollBack rollBackEntries(const QList<JournalEntry> &entries, const FolderPaths &folders);
+
+} // namespace unitfiles
