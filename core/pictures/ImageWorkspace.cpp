@@ -171,7 +171,16 @@ void ImageWorkspace::SetPicture(const QImage &picture)
 
 Result<> ImageWorkspace::LoadImageFile(const QString &path)
 {
-    Result<QImage> loaded = LoadPicture(path);
+    return take(LoadPicture(path));
+}
+
+Result<> ImageWorkspace::LoadImageBytes(const QByteArray &bytes, const QString &path)
+{
+    return take(DecodePictureBytes(bytes, path));
+}
+
+Result<> ImageWorkspace::take(Result<QImage> loaded)
+{
     m_picture = std::move(loaded.value);
     return loaded ? Result<>::success() : Result<>::failure(loaded.error);
 }
