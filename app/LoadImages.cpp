@@ -25,8 +25,8 @@
 #include <QScreen>
 
 namespace {
-// Frames this wide get the wide layout of the designers and the canvas.
-constexpr int WideSeriesWidth = 1200;
+// Frames as wide as the stage get the wide layout of the designers and the canvas.
+constexpr int WideSeriesWidth = SceneStageSize.width();
 
 QPushButton *button(QWidget *parent, const QString &name, const QString &text, double left, double top,
                     double width, double height)
@@ -199,7 +199,18 @@ void LoadImages::Image2_Click()
         s.PrimaryFramePrefix = name.prefix;
         s.PrimaryFrameExt = name.ext;
     });
-    if (const Result<> loaded = Xpress1.LoadImageFile(PrimaryFramePath(1)); !loaded) {
+    // The header's size first: a series larger than the stage is asked about
+    // before its first frame is decoded.
+    const QString firstFrame = PrimaryFramePath(1);
+    const PictureBytes read = ReadPictureFile(firstFrame);
+    if (!read) {
+        Xpress1.Clear();
+        MsgBox(read.error);
+        return;
+    }
+    if (!goOnLargerThanStage(firstFrame, read.value.size))
+        return;
+    if (const Result<> loaded = Xpress1.LoadImageBytes(read.value.bytes, firstFrame); !loaded) {
         MsgBox(loaded.error);
         return;
     }
@@ -208,6 +219,17 @@ void LoadImages::Image2_Click()
         layoutForWideSeries();
     form<frmFormDesign>().Show();
     Hide();
+}
+
+bool LoadImages::goOnLargerThanStage(const QString &firstFrame, QSize size)
+{
+    const QString question = SeriesLargerThanStageQuestion(size);
+    if (question.isEmpty() || (firstFrame == stageAnswered.firstFrame && size == stageAnswered.size))
+        return true;
+    if (MsgBox(question, MsgButtons::YesNo) != MsgResult::Yes)
+        return false;
+    stageAnswered = {firstFrame, size};
+    return true;
 }
 
 void LoadImages::layoutForWideSeries()

@@ -57,4 +57,13 @@ private:
     bool frameExists(const QString &path);
     // Fits the designers and the canvas to frames 1200 pixels wide.
     void layoutForWideSeries();
+    // True when the first frame, of `size` pixels, fits the stage, or the
+    // user chose to go on with the series anyway; asked once per series.
+    bool goOnLargerThanStage(const QString &firstFrame, QSize size);
+
+    // The series larger than the stage that the user chose to go on with.
+    struct {
+        QString firstFrame;
+        QSize size;
+    } stageAnswered;
 };

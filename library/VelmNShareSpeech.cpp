@@ -91,7 +91,7 @@ void VelmNShare::speak(VoiceCharacter who)
     FinalOutMessage = Text1->text();
     WhoVoice = who == VoiceCharacter::Velm ? QStringLiteral("Velm") : QStringLiteral("User");
     const SpeechRequest request = speechRequest(Setts, who);
-    bool spoken = true;
+    bool spoken = false;
     switch (request.kind) {
     case SpeechRequest::Voice:
         spoken = Voice && Voice->SelectVoice(request.number) && Voice->Speak(FinalOutMessage, WhoVoice);
@@ -99,7 +99,7 @@ void VelmNShare::speak(VoiceCharacter who)
     case SpeechRequest::Engine:
         spoken = DirectSS1->SelectEngine(request.number) && DirectSS1->SpeakText(FinalOutMessage, WhoVoice);
         break;
-    case SpeechRequest::Nothing:
+    case SpeechRequest::Nothing: // no voice chosen yet for this character
         break;
     }
     if (!spoken)

@@ -2,7 +2,7 @@
 
 #include "app/Help.h"
 #include "core/scene/SceneDocument.h"
-#include "core/base/Files.h"
+#include "core/scene/SceneChecks.h"
 #include "platform/WindowServices.h"
 #include "scene/DialogControls.h"
 #include "core/scene/PickedFile.h"
@@ -10,7 +10,6 @@
 #include "scene/SaveScene.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -78,10 +77,10 @@ void Sound::pickSound(QLineEdit *box)
     const auto picked = choosePickedFile(cdl, QStringLiteral("Sound Files (*.wav)|*.wav"), QStringLiteral("Sounds/"));
     if (!picked)
         return;
-    // The scene names its sounds by file name alone, in the Sounds folder itself.
+    // A refused pick leaves the box as it was.
     const QString sounds = scene().WorkFolder.toText() + QStringLiteral("Sounds/");
-    if (!liesDirectlyIn(picked->path, sounds)) {
-        MsgBox(QStringLiteral("Sound must be in the Sounds folder: ") + QDir::toNativeSeparators(sounds));
+    if (const Result<> fits = checkSoundPick(*picked, sounds); !fits) {
+        MsgBox(fits.error);
         return;
     }
     notePickedFile(*picked);

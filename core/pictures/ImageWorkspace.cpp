@@ -81,7 +81,7 @@ PictureBytes ReadPictureFile(const QString &path)
         return refuse(start.error);
     const QByteArray format = pictureFormat(start.value);
     if (format.isEmpty())
-        return refuse(QStringLiteral("it is not a BMP or JPEG picture."));
+        return refuse(notBmpOrJpegRefusal() + u'.');
     // A BMP of the program's own reader gives its size, or why it is not read.
     const auto own = format == "bmp" ? readBmpLayout(start.value) : Result<std::optional<BmpLayout>>::success();
     if (!own)
@@ -171,7 +171,16 @@ void ImageWorkspace::SetPicture(const QImage &picture)
 
 Result<> ImageWorkspace::LoadImageFile(const QString &path)
 {
-    Result<QImage> loaded = LoadPicture(path);
+    return take(LoadPicture(path));
+}
+
+Result<> ImageWorkspace::LoadImageBytes(const QByteArray &bytes, const QString &path)
+{
+    return take(DecodePictureBytes(bytes, path));
+}
+
+Result<> ImageWorkspace::take(Result<QImage> loaded)
+{
     m_picture = std::move(loaded.value);
     return loaded ? Result<>::success() : Result<>::failure(loaded.error);
 }

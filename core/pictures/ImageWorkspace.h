@@ -87,6 +87,9 @@ class ImageWorkspace {
 public:
     // The current picture becomes the file's picture, at its pixel size.
     Result<> LoadImageFile(const QString &path);
+    // The same for the bytes that ReadPictureFile read from `path`, which a
+    // window may look at first (their size) without decoding them.
+    Result<> LoadImageBytes(const QByteArray &bytes, const QString &path);
     // The picture becomes the area at (x, y) of the given size. An area that
     // reaches beyond the picture is cut to the part inside it; an area with
     // nothing inside is refused and empties the workspace.
@@ -121,6 +124,8 @@ public:
     void Clear() { m_picture = QImage(); }
 
 private:
+    // The loaded picture becomes the current one; a refusal empties the workspace.
+    Result<> take(Result<QImage> loaded);
     // The current picture encoded for the save path.
     Result<> encodeForSave(QByteArray *bytes);
     // Right and bottom not included.

@@ -7,10 +7,10 @@
 
 namespace {
 
-// The advice every refusal ends with.
+// The advice every refusal of a kind the decoder does not read ends with.
 QString refused(const QString &why)
 {
-    return why + QStringLiteral("; save it as an 8-bit JPEG or as a 24-bit BMP picture and choose that file");
+    return withSaveAdvice(why);
 }
 
 QString damaged(const QString &why)
@@ -63,12 +63,14 @@ std::optional<QString> frameRefusal(const Reader &r, qsizetype segment, int mark
         return refused(QStringLiteral("it gives its height only after its picture data (in a DNL marker), which this "
                                       "program does not read"));
     // The decoder refuses such a picture at its header; the loader keeps to
-    // the same bound for every picture.
+    // the same bound for every picture. Saved again as another kind it stays
+    // refused: only a smaller picture will do.
     if (width > LongestPictureSide || height > LongestPictureSide)
-        return refused(QStringLiteral("the picture is %1 x %2 pixels, and the JPEG decoder reads no side longer than %3")
-                           .arg(width)
-                           .arg(height)
-                           .arg(LongestPictureSide));
+        return QStringLiteral("the picture is %1 x %2 pixels, and the JPEG decoder reads no side longer than %3; "
+                              "make it smaller, at most %3 pixels on each side, and choose that file")
+            .arg(width)
+            .arg(height)
+            .arg(LongestPictureSide);
     if (components != 1 && components != 3 && components != 4)
         return refused(QStringLiteral("it has %1 colour components, which this program does not read (only 1, 3 or 4)")
                            .arg(components));

@@ -225,6 +225,16 @@ QByteArray pictureFormat(const QByteArray &bytes)
     return QByteArray();
 }
 
+QString withSaveAdvice(const QString &why)
+{
+    return why + QStringLiteral("; save it as an 8-bit JPEG or as a 24-bit BMP picture and choose that file");
+}
+
+QString notBmpOrJpegRefusal()
+{
+    return withSaveAdvice(QStringLiteral("it is not a BMP or JPEG picture"));
+}
+
 bool pictureFileCutShort(const QByteArray &bytes)
 {
     const QByteArray format = pictureFormat(bytes);
@@ -272,7 +282,7 @@ DecodedPicture decodePicture(const QByteArray &bytes, QSize shownSize)
     DecodedPicture result;
     const QByteArray format = pictureFormat(bytes);
     if (format.isEmpty()) {
-        result.error = QStringLiteral("it is not a BMP or JPEG picture");
+        result.error = notBmpOrJpegRefusal();
         return result;
     }
     if (format == "bmp") {

@@ -36,6 +36,12 @@ bool pictureFileFitsInMemory(qint64 bytes);
 // by the content alone, whatever the file's name says.
 QByteArray pictureFormat(const QByteArray &bytes);
 
+// The reason a picture is not read, followed by what will do: a picture saved
+// as an 8-bit JPEG or a 24-bit BMP, which every reader here takes.
+QString withSaveAdvice(const QString &why);
+// Why bytes that pictureFormat does not know are not read, and what will do.
+QString notBmpOrJpegRefusal();
+
 // True when the bytes start as a BMP or JPEG file and their own structure shows
 // that they end before its picture does: an uncompressed BMP shorter than its
 // rows, a JPEG whose markers run out before the one that ends the picture.

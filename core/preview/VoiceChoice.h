@@ -9,7 +9,7 @@
 // Command4_Click / Command5_Click act on speechRequest: Voice selects
 // request.number with SelectVoice and speaks; Engine selects it with
 // SelectEngine and speaks with SpeakText; either failing shows "Please
-// choose a voice."; Nothing speaks and says nothing.
+// choose a voice.", and so does Nothing, where no voice was chosen.
 
 #include "core/preview/VoiceSettingsFile.h"
 
@@ -28,5 +28,6 @@ struct SpeechRequest {
 };
 
 // Version 5 speaks with the stored voice index, version 4 with the stored
-// engine number; an empty version or any other speaks nothing.
+// engine number; an empty version or any other asks for Nothing: no voice
+// was chosen for the character.
 SpeechRequest speechRequest(const VoiceSettings &settings, VoiceCharacter who);

@@ -19,7 +19,7 @@
 #include <optional>
 
 struct VoiceSettings {
-    // 4 or 5: the speech interface; anything else speaks nothing.
+    // 4 or 5: the speech interface; anything else: no voice chosen.
     std::optional<int32_t> KSapiVers;
     std::optional<int32_t> KSapi4Voice; // engine number, 1 = first engine
     std::optional<int32_t> KSapi5Voice; // voice index, 0 = first voice

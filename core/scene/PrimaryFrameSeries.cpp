@@ -58,3 +58,16 @@ QString MissingLayerFramesMessage(bool smile, bool brow, const QStringList &miss
         takes = QStringLiteral("The brow animation takes frames %1 of the series.").arg(range(BrowFrames));
     return takes + QStringLiteral(" These frames do not exist:\n") + missing.join(u'\n');
 }
+
+QString SeriesLargerThanStageQuestion(QSize size)
+{
+    if (size.width() <= SceneStageSize.width() && size.height() <= SceneStageSize.height())
+        return QString();
+    return QStringLiteral("The pictures of this series are %1 x %2 pixels. The canvas and the croppers show at most "
+                          "%3 x %4 pixels, so only the top-left part of each picture can be cropped and placed. "
+                          "Pictures of %3 x %4 pixels (or 700 x 500, the same 7:5 shape) fit whole. Go on anyway?")
+        .arg(size.width())
+        .arg(size.height())
+        .arg(SceneStageSize.width())
+        .arg(SceneStageSize.height());
+}

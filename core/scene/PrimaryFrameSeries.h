@@ -4,6 +4,7 @@
 // case the user's files have it.
 
 #include <QList>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -55,3 +56,12 @@ QList<int> LayerPrimaryFrames(bool smile, bool brow);
 // The loader's message for the frames of `missing` (paths, in order) that the
 // smile or brow animation takes and that are not there.
 QString MissingLayerFramesMessage(bool smile, bool brow, const QStringList &missing);
+
+// The stage a scene is made for: the canvas and the crop designers show at
+// most this much of a frame, and the library window shows the background at
+// this size.
+inline constexpr QSize SceneStageSize(1200, 857);
+// The loader's question before it goes on with a series whose first frame is
+// `size` pixels: what does not fit on the stage and what size does. Empty
+// when the frame fits.
+QString SeriesLargerThanStageQuestion(QSize size);

@@ -1,7 +1,9 @@
 #include "core/scene/SceneChecks.h"
 
+#include "core/base/Files.h"
 #include "core/base/Text1252.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <algorithm>
@@ -99,5 +101,17 @@ Result<> checkSourcesChosen(const SceneState &s)
             QStringLiteral("The scene was not saved: it is to have an alternate background, but no picture was "
                            "chosen. Please choose one in Alternate Image Load (LOAD...), or untick the alternate "
                            "image in the set-up."));
+    return Result<>::success();
+}
+
+Result<> checkSoundPick(const PickedFile &pick, const QString &soundsFolder)
+{
+    if (!pick.name.endsWith(QStringLiteral(".wav"), Qt::CaseInsensitive))
+        return Result<>::failure(
+            QStringLiteral("The sound %1 is not a WAV file. Sounds must be WAV files, with names that end in \".wav\".")
+                .arg(pick.name));
+    if (!liesDirectlyIn(pick.path, soundsFolder))
+        return Result<>::failure(QStringLiteral("Sound must be in the Sounds folder: ") +
+                                 QDir::toNativeSeparators(soundsFolder));
     return Result<>::success();
 }

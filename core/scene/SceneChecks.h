@@ -1,8 +1,10 @@
 #pragma once
 // What the scene writer refuses before it writes anything: names and values
-// that would leave the scene's folders or break the scene file's readers.
+// that would leave the scene's folders or break the scene file's readers; and
+// the sounds the sound dialog refuses when they are picked.
 
 #include "core/base/Result.h"
+#include "core/scene/PickedFile.h"
 #include "core/scene/SceneFileText.h"
 #include "core/scene/SceneState.h"
 
@@ -21,3 +23,9 @@ Result<> checkSceneFields(const QList<SceneEntry> &entries);
 // that were never chosen (the child animation cut along with the extra
 // animation, the alternate background).
 Result<> checkSourcesChosen(const SceneState &s);
+
+// Refused, with the message that names the file or the folder, when the
+// scene cannot hold the picked sound: a file whose name does not end in
+// ".wav" (in any letter case), or one outside `soundsFolder` itself, where
+// the scene finds its sounds by file name alone.
+Result<> checkSoundPick(const PickedFile &pick, const QString &soundsFolder);

@@ -320,8 +320,12 @@ TEST_F(LoadImagesTest, WideSeriesRelayoutsTheCanvas)
         destroyAllForms();
         const QString first = makeSeries(QStringLiteral("W%1").arg(c.width), "F", ".jpg", 1, 7, c.width, 20);
         pick(first);
+        const bool larger = c.width > 1200; // than the stage: NEXT asks first
+        if (larger)
+            messages.expect(MsgResult::Yes);
         next();
-        ASSERT_EQ(messages.takeTexts(), QStringList());
+        ASSERT_EQ(messages.takeTexts(), larger ? QStringList{SeriesLargerThanStageQuestion(QSize(c.width, 20))}
+                                               : QStringList());
         Form2 &canvas = form<Form2>();
         EXPECT_EQ(canvas.PicBox->size(), c.picBox);
         EXPECT_EQ(canvas.Picture1->pos(), c.width == 1200 ? QPoint(173, 860) : QPoint(-2, 501));
@@ -343,6 +347,63 @@ TEST_F(LoadImagesTest, WideSeriesRelayoutsTheCanvas)
             }
             EXPECT_EQ(designer->Visible(), designer == &form<frmFormDesign>());
         }
+    }
+}
+
+// A series whose first frame is larger than the stage, 1200 x 857, is asked
+// about at NEXT, before the frame is decoded: No stays on the loader, Yes goes
+// on, and the same series is not asked about again. Sizes are the pictures'
+// own pixels, whatever the screen's scale (the screen cases run this test on
+// scaled screens too).
+TEST_F(LoadImagesTest, ASeriesLargerThanTheStageIsAskedAboutOnce)
+{
+    const struct {
+        QSize size;
+        bool asked;
+    } rows[] = {
+        {QSize(1300, 900), true}, {QSize(1201, 500), true},  {QSize(1200, 858), true},
+        {QSize(1200, 857), false}, {QSize(700, 500), false},
+    };
+    for (const auto &row : rows) {
+        const QString label = QStringLiteral("%1x%2").arg(row.size.width()).arg(row.size.height());
+        SCOPED_TRACE(label.toStdString());
+        destroyAllForms();
+        loader().Show();
+        const QString first = makeSeries(label, "F", ".bmp", 1, 7, row.size.width(), row.size.height());
+        pick(first);
+        ASSERT_EQ(messages.takeTexts(), QStringList());
+        const QString question = QStringLiteral(
+            "The pictures of this series are %1 x %2 pixels. The canvas and the croppers show at most 1200 x 857 "
+            "pixels, so only the top-left part of each picture can be cropped and placed. Pictures of 1200 x 857 "
+            "pixels (or 700 x 500, the same 7:5 shape) fit whole. Go on anyway?")
+                                     .arg(row.size.width())
+                                     .arg(row.size.height());
+        if (row.asked) {
+            messages.expect(MsgResult::No);
+            next();
+            const QVector<ShownMessage> shown = messages.take();
+            ASSERT_EQ(shown.size(), 1);
+            EXPECT_EQ(shown[0].text, question);
+            EXPECT_EQ(shown[0].buttons, MsgButtons::YesNo);
+            EXPECT_EQ(shown[0].title, programTitle());
+            EXPECT_TRUE(loader().Visible());
+            EXPECT_FALSE(formExists<frmFormDesign>() && form<frmFormDesign>().Visible());
+            EXPECT_FALSE(loader().Xpress1.HasPicture()) << "not decoded";
+            messages.expect(MsgResult::Yes);
+        }
+        next();
+        EXPECT_EQ(messages.takeTexts(), row.asked ? QStringList{question} : QStringList());
+        ASSERT_TRUE(form<frmFormDesign>().Visible());
+        EXPECT_FALSE(loader().Visible());
+        EXPECT_EQ(form<frmFormDesign>().Picture().size(), row.size);
+        EXPECT_EQ(loader().Xpress1.Picture().size(), row.size);
+
+        // Back to the loader and NEXT again: the same series goes on without a word.
+        QTest::mouseClick(form<frmFormDesign>().Image1, Qt::LeftButton);
+        ASSERT_TRUE(loader().Visible());
+        next();
+        EXPECT_EQ(messages.takeTexts(), QStringList());
+        EXPECT_TRUE(form<frmFormDesign>().Visible());
     }
 }
 

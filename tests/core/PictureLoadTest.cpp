@@ -362,7 +362,9 @@ TEST_F(PictureLoadTest, BmpsThatStayRefusedNameTheirReasonAndWhatWillDo)
 }
 
 // A JPEG that the decoder refuses says why, from its frame header, and what
-// will do, never with the decoder's "Unable to read image data".
+// will do, never with the decoder's "Unable to read image data": a kind it
+// does not read is saved again as one it does; a picture with a side longer
+// than 65500 pixels stays refused in every kind and must be made smaller.
 TEST_F(PictureLoadTest, JpegsThatAreRefusedNameTheirReasonAndWhatWillDo)
 {
     const QByteArray jpeg = encodedPicture(patterned(64, 48), "JPEG");
@@ -381,10 +383,15 @@ TEST_F(PictureLoadTest, JpegsThatAreRefusedNameTheirReasonAndWhatWillDo)
                     components = frame + 7, sampling = frame + 9, table = frame + 10;
     const QByteArray twelveBits = readFile(QStringLiteral(SCENARA_FUZZ_CORPUS "/picture_load/jpeg-12bit-samples.jpg"),
                                            4096).value;
+    const QString saveAgain =
+        QStringLiteral("; save it as an 8-bit JPEG or as a 24-bit BMP picture and choose that file.");
+    const QString smaller =
+        QStringLiteral("; make it smaller, at most 65500 pixels on each side, and choose that file.");
     const struct {
         const char *name;
         QByteArray bytes;
         QString why;
+        bool mustBeSmaller = false;
     } cases[] = {
         {"twelve0001.jpg", twelveBits, QStringLiteral("it has 12-bit samples, which this program does not read")},
         {"sixteen0001.jpg", patched({{precision, 16}}), QStringLiteral("it has 16-bit samples")},
@@ -393,7 +400,11 @@ TEST_F(PictureLoadTest, JpegsThatAreRefusedNameTheirReasonAndWhatWillDo)
         {"dnl0001.jpg", patched({{height, 0}, {height + 1, 0}}),
          QStringLiteral("it gives its height only after its picture data (in a DNL marker)")},
         {"wide0001.jpg", patched({{width, 0xFF}, {width + 1, 0xFF}}),
-         QStringLiteral("the picture is 65535 x 48 pixels, and the JPEG decoder reads no side longer than 65500")},
+         QStringLiteral("the picture is 65535 x 48 pixels, and the JPEG decoder reads no side longer than 65500"),
+         true},
+        {"tall0001.jpg", patched({{height, 0xFF}, {height + 1, 0xDD}}),
+         QStringLiteral("the picture is 64 x 65501 pixels, and the JPEG decoder reads no side longer than 65500"),
+         true},
         {"twoinks0001.jpg", patched({{components, 2}}), QStringLiteral("it has 2 colour components")},
         {"nowidth0001.jpg", patched({{width, 0}, {width + 1, 0}}),
          QStringLiteral("the file is damaged: its frame header gives a picture 48 pixels high and 0 wide")},
@@ -411,9 +422,7 @@ TEST_F(PictureLoadTest, JpegsThatAreRefusedNameTheirReasonAndWhatWillDo)
         const QString path = write(QString::fromUtf8(c.name), c.bytes);
         expectRefused(path, c.why);
         const Result<QImage> loaded = LoadPicture(path);
-        EXPECT_TRUE(loaded.error.endsWith(
-            QStringLiteral("; save it as an 8-bit JPEG or as a 24-bit BMP picture and choose that file.")))
-            << loaded.error.toStdString();
+        EXPECT_TRUE(loaded.error.endsWith(c.mustBeSmaller ? smaller : saveAgain)) << loaded.error.toStdString();
         EXPECT_FALSE(loaded.error.contains(QStringLiteral("Unable to read"))) << loaded.error.toStdString();
     }
 }
@@ -445,7 +454,9 @@ TEST_F(PictureLoadTest, AFiftySixByteHeaderIsTheFortyByteOneWithMasks)
     }
 }
 
-// The loader reads BMP and JPEG only, told by the content, whatever the name.
+// The loader reads BMP and JPEG only, told by the content, whatever the
+// name; anything else is refused with what will do, as the reader and as the
+// decoder of bytes read elsewhere.
 TEST_F(PictureLoadTest, OnlyBmpAndJpegContentLoads)
 {
     const QImage small = patterned(6, 4);
@@ -456,13 +467,19 @@ TEST_F(PictureLoadTest, OnlyBmpAndJpegContentLoads)
         const char *name;
         QByteArray bytes;
     } others[] = {
-        {"png0001.bmp", encodedPicture(small, "PNG")}, {"ppm0001.jpg", encodedPicture(small, "PPM")},
-        {"xpm0001.bmp", encodedPicture(small, "XPM")}, {"ico0001.jpg", encodedPicture(small, "ICO")},
-        {"gif0001.bmp", gif},
+        {"png0001.bmp", encodedPicture(small, "PNG")}, {"png0001.jpg", encodedPicture(small, "PNG")},
+        {"ppm0001.jpg", encodedPicture(small, "PPM")}, {"xpm0001.bmp", encodedPicture(small, "XPM")},
+        {"ico0001.jpg", encodedPicture(small, "ICO")}, {"gif0001.bmp", gif},
     };
+    const QString refusal = QStringLiteral("it is not a BMP or JPEG picture; save it as an 8-bit JPEG or as a 24-bit "
+                                           "BMP picture and choose that file");
     for (const auto &c : others) {
         ASSERT_FALSE(c.bytes.isEmpty()) << c.name;
-        expectRefused(write(QString::fromUtf8(c.name), c.bytes), QStringLiteral("not a BMP or JPEG picture"));
+        const QString path = write(QString::fromUtf8(c.name), c.bytes);
+        expectRefused(path, refusal + u'.');
+        EXPECT_EQ(LoadPicture(path).error, QStringLiteral("Could not load the picture ") + path + QStringLiteral(": ") +
+                                               refusal + u'.');
+        EXPECT_EQ(decodePicture(c.bytes).error, refusal) << c.name;
     }
     expectLoads(write(QStringLiteral("bmp0001.jpg"), encodedPicture(small, "BMP")), small, true);
 }

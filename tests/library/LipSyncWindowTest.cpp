@@ -199,8 +199,8 @@ TEST_F(LipSyncWindowTest, EmptyTextIsSpokenAndTheMouthEndsAtRest)
 }
 
 // The main character speaks; a click that asks the user character to speak
-// but finds no voice changes WhoVoice and nothing else; a user speech that
-// begins purges the main character's.
+// but finds no voice asks for one and changes WhoVoice and nothing else; a
+// user speech that begins purges the main character's.
 TEST_F(LipSyncWindowTest, SpeechMovesItsSpeakersMouthUntilTheNextSpeechPurgesIt)
 {
     writeBeach();
@@ -217,9 +217,12 @@ TEST_F(LipSyncWindowTest, SpeechMovesItsSpeakersMouthUntilTheNextSpeechPurgesIt)
     playTo(first / 3);
     EXPECT_FALSE(entriesShownIn(QStringLiteral("VelmMouth")).isEmpty());
 
+    messages.answers.enqueue(MsgResult::Ok);
     QTest::mouseClick(w.Command5, Qt::LeftButton); // the user has no voice yet
     EXPECT_EQ(w.WhoVoice, QStringLiteral("User"));
-    EXPECT_TRUE(messages.shown.isEmpty());
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown.front().text, QStringLiteral("Please choose a voice."));
+    messages.shown.clear();
     const qsizetype afterWho = qsizetype(shown.size());
     playTo(first * 2 / 3);
     EXPECT_FALSE(entriesShownIn(QStringLiteral("VelmMouth"), afterWho).isEmpty()) << "the speech goes on";

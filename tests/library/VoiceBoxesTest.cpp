@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace {
 
@@ -92,7 +93,7 @@ TEST_F(VoiceBoxesTest, APickThatCannotBeStoredIsReportedAndHoldsForTheWindow)
 TEST_F(VoiceBoxesTest, TheStoredSettingsDecideWhatTheSpeakButtonsDo)
 {
     enum Button { Velm, User };
-    enum Outcome { Silent, Engine, VoiceSpeaks, ChooseAVoice, NoUser };
+    enum Outcome { Engine, VoiceSpeaks, ChooseAVoice, NoUser };
     const std::optional<int32_t> empty;
     const struct {
         const char *name;
@@ -103,18 +104,19 @@ TEST_F(VoiceBoxesTest, TheStoredSettingsDecideWhatTheSpeakButtonsDo)
         Outcome outcome;
         int engine; // the engine number asked for
     } rows[] = {
-        {"no settings file", nullptr, Velm, false, {}, Silent, 0},
+        {"no settings file", nullptr, Velm, false, {}, ChooseAVoice, 0},
         {"both keys on one line", "KVVer=4;KV4Num=1;", Velm, false, {4, 1, empty, empty, empty, empty}, Engine, 1},
-        {"the user stays empty", "KVVer=4;KV4Num=1;", User, true, {4, 1, empty, empty, empty, empty}, Silent, 0},
+        {"the user stays empty", "KVVer=4;KV4Num=1;", User, true, {4, 1, empty, empty, empty, empty}, ChooseAVoice,
+         0},
         {"LF line ends", "KVVer=;\nKV4Num=;\nKV5Num=;\nUVVer=4;\nUV4Num=2;\nUV5Num=;\n\n", User, true,
          {empty, empty, empty, 4, 2, empty}, Engine, 2},
         {"CR LF line ends", "KVVer=4;\r\nKV4Num=2;\r\nKV5Num=;\r\nUVVer=;\r\nUV4Num=;\r\nUV5Num=;\r\n\r\n", Velm,
          false, {4, 2, empty, empty, empty, empty}, Engine, 2},
         {"a half rounds to even", "KVVer=4;KV4Num=2.5;", Velm, false, {4, 2, empty, empty, empty, empty}, Engine, 2},
         {"a version that is not a number", "KVVer=x;KV4Num=1;", Velm, false, {empty, 1, empty, empty, empty, empty},
-         Silent, 0},
+         ChooseAVoice, 0},
         {"a version of neither interface", "KVVer=6;KV5Num=0;", Velm, false, {6, empty, 0, empty, empty, empty},
-         Silent, 0},
+         ChooseAVoice, 0},
         {"an engine number without its semicolon", "KVVer=4;KV4Num=1", Velm, false,
          {4, empty, empty, empty, empty, empty}, ChooseAVoice, 0},
         {"an engine that is no longer there", "KVVer=4;KV4Num=3;", Velm, false, {4, 3, empty, empty, empty, empty},
@@ -148,11 +150,6 @@ TEST_F(VoiceBoxesTest, TheStoredSettingsDecideWhatTheSpeakButtonsDo)
 
         const bool spoke = speechEngine().scheduler().isActive();
         switch (row.outcome) {
-        case Silent:
-            EXPECT_TRUE(messages.shown.isEmpty());
-            EXPECT_TRUE(engines(w).spoken.isEmpty());
-            EXPECT_FALSE(spoke);
-            break;
         case Engine:
             EXPECT_TRUE(messages.shown.isEmpty());
             EXPECT_EQ(engines(w).selected, QList<int>{row.engine});
@@ -224,4 +221,59 @@ TEST_F(VoiceBoxesTest, AVoiceTheSynthesizerRejectsAsksForAnother)
         EXPECT_EQ(messages.shown.front().text, QStringLiteral("Please choose a voice."));
         EXPECT_EQ(messages.shown.front().buttons, MsgButtons::Ok);
     }
+}
+
+// A first run: no settings file, no voice chosen. Each speak button with a
+// typed text asks for a voice and changes nothing else: nothing is spoken,
+// no mouth moves, nothing is stored. Once a voice is picked for each
+// character, the same clicks speak.
+TEST_F(VoiceBoxesTest, OnAFirstRunTheSpeakButtonsAskForAVoiceUntilOneIsPicked)
+{
+    const QByteArray user = "UM=BeachUserMouth01.jpg;\r\nUMh=30;\r\nUMw=40;\r\nUMx=300;\r\nUMy=20;\r\n";
+    for (int n = 1; n <= 7; ++n)
+        writePicture(QStringLiteral("BeachUserMouth0%1.jpg").arg(n), QSize(40, 30), MouthColors[n - 1]);
+    writeBeach(QStringLiteral("Beach"), user);
+    ASSERT_FALSE(QFile::exists(voiceSettingsPath()));
+    VelmNShare &w = openLibrary();
+    click(w.List2, QStringLiteral("Beach"));
+    ASSERT_TRUE(w.Player->HasUser);
+    ASSERT_TRUE(messages.shown.isEmpty());
+    recordMouths(w);
+    w.Text1->setFocus();
+    QTest::keyClick(w.Text1, Qt::Key_A, Qt::ControlModifier); // over the text the box starts with
+    QTest::keyClicks(w.Text1, QStringLiteral("Hello there."));
+
+    for (QPushButton *button : {w.Command4, w.Command5}) {
+        SCOPED_TRACE(button->text().toStdString());
+        messages.answers.enqueue(MsgResult::Ok);
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_EQ(messages.shown.size(), 1);
+        EXPECT_EQ(messages.shown.front().text, QStringLiteral("Please choose a voice."));
+        EXPECT_EQ(messages.shown.front().buttons, MsgButtons::Ok);
+        EXPECT_EQ(messages.shown.front().title, programTitle());
+        messages.shown.clear();
+        EXPECT_FALSE(speechEngine().scheduler().isActive());
+        EXPECT_TRUE(engines(w).selected.isEmpty());
+        EXPECT_TRUE(engines(w).spoken.isEmpty());
+        EXPECT_EQ(calls, 0) << "no mouth moved";
+        EXPECT_EQ(w.Text1->text(), QStringLiteral("Hello there."));
+        EXPECT_EQ(w.Combo1->currentIndex(), -1);
+        EXPECT_EQ(w.Combo2->currentIndex(), -1);
+        EXPECT_EQ(w.Setts, VoiceSettings());
+        EXPECT_FALSE(QFile::exists(voiceSettingsPath()));
+    }
+
+    // A voice for the main character, an engine for the user character.
+    pick(w.Combo1, 2);
+    pick(w.Combo2, 0);
+    QTest::mouseClick(w.Command4, Qt::LeftButton);
+    EXPECT_TRUE(speechEngine().scheduler().isActive());
+    const qint64 samples = synthesize();
+    ASSERT_GT(samples, 0);
+    playTo(samples);
+    EXPECT_FALSE(entriesShownIn(QStringLiteral("VelmMouth")).isEmpty());
+    QTest::mouseClick(w.Command5, Qt::LeftButton);
+    EXPECT_EQ(engines(w).selected, QList<int>{1});
+    EXPECT_EQ(engines(w).spoken, QStringList{QStringLiteral("Hello there.")});
+    EXPECT_TRUE(messages.shown.isEmpty());
 }

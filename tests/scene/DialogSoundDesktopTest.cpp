@@ -8,6 +8,7 @@
 #include "scene/SaveScene.h"
 #include "scene/Sound.h"
 #include "tests/scene/DialogFixture.h"
+#include "tests/support/program/SaveFixture.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -16,6 +17,7 @@
 
 namespace {
 using SoundDesktopTest = DialogTest;
+class SoundSaveTest : public SaveFixture {};
 }
 
 TEST_F(SoundDesktopTest, SoundPicksMustLieInTheSoundsFolderItself)
@@ -63,6 +65,66 @@ TEST_F(SoundDesktopTest, SoundPicksMustLieInTheSoundsFolderItself)
     EXPECT_EQ(sound.Text4->text(), QStringLiteral("Rain.wav"));
     EXPECT_EQ(sound.Text6->text(), QStringLiteral("Wind.wav"));
     EXPECT_EQ(sound.Text7->text(), QStringLiteral("Wind.wav"));
+}
+
+// The chooser lists WAV files only, but a name typed into it is taken as it
+// is. Every LOAD refuses a file whose name does not end in ".wav" (in any
+// letter case), names it, and keeps its box; the save then holds the sounds
+// picked before.
+TEST_F(SoundSaveTest, ALoadRefusesASoundThatIsNoWavFileAndTheSceneKeepsItsSounds)
+{
+    const QString sounds = base(QStringLiteral("Sounds/"));
+    Sound &sound = form<Sound>();
+    sound.Show();
+    QPushButton *const loads[] = {sound.Image1, sound.Image2, sound.Image3};
+    QLineEdit *const boxes[] = {sound.Text4, sound.Text6, sound.Text7};
+    QString kept[] = {QStringLiteral("Rain.wav"), QStringLiteral("Bird.wav"), QStringLiteral("Wind.wav")};
+    auto load = [&](int slot, const QString &name) {
+        ASSERT_TRUE(writeFile(sounds + name, QByteArray("RIFF")));
+        files.answers.enqueue(sounds + name);
+        QTest::mouseClick(loads[slot], Qt::LeftButton, {}, QPoint(4, 4));
+    };
+    for (int slot = 0; slot < 3; ++slot)
+        load(slot, kept[slot]);
+    EXPECT_EQ(messages.takeTexts(), QStringList());
+
+    const struct {
+        const char *typed;
+        bool accepted; // by sound three's LOAD; a refused name is tried on all three
+    } rows[] = {
+        {"notes.mp3", false}, {"fake.ogg", false}, {"x.WAV", true},     {"x.wav.txt", false},
+        {"notes", false},     {"wav", false},      {"Rain.wave", false}, {"y.Wav", true},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.typed);
+        const QString typed = QString::fromUtf8(row.typed);
+        if (row.accepted) {
+            load(2, typed);
+            EXPECT_EQ(messages.takeTexts(), QStringList());
+            kept[2] = typed;
+        }
+        for (int slot = 0; slot < 3 && !row.accepted; ++slot) {
+            messages.expect(MsgResult::Ok);
+            load(slot, typed);
+            EXPECT_EQ(messages.takeTexts(),
+                      QStringList{QStringLiteral("The sound ") + typed +
+                                  QStringLiteral(" is not a WAV file. Sounds must be WAV files, with names that end "
+                                                 "in \".wav\".")});
+        }
+        for (int slot = 0; slot < 3; ++slot)
+            EXPECT_EQ(boxes[slot]->text(), kept[slot]) << slot;
+        EXPECT_EQ(scene().PickedName.toText(), kept[2]);
+    }
+
+    QTest::mouseClick(sound.Image4, Qt::LeftButton, {}, QPoint(4, 4));
+    ASSERT_TRUE(form<SaveScene>().Visible());
+    save(QStringLiteral("Beach"));
+    EXPECT_EQ(messages.takeTexts(), QStringList{kSaved});
+    EXPECT_EQ(bytesOf(base(QStringLiteral("Scenes/Beach.scn"))),
+              QByteArray("BG=BeachBG.jpg;\r\nKM=BeachMouth01.jpg;\r\nKMh=41;\r\nKMw=56;\r\nKMx=350;\r\nKMy=250;\r\n"
+                         "Sound1=Rain.wav;\r\nSound1R=0;\r\nSound1LoopDelay=1;\r\nSound1Loop=False;\r\n"
+                         "Sound1PauseForTalk=False;\r\nSound2=Bird.wav;\r\nSound2R=30;\r\nSound3=y.Wav;\r\n"
+                         "Sound3R=30;\r\n\r\n"));
 }
 
 // Each chooser opens in the folder it was last used in, also after its
