@@ -321,27 +321,33 @@ TEST_F(SceneSaveUnitTest, AFirstSaveCutOffIsRemovedAndTheStartSaysSo)
         EXPECT_FALSE(it.key().contains(QStringLiteral("Harbour"))) << it.key().toStdString();
 }
 
-// A save over an older scene, cut off half way, in a base folder that the
-// next start finds at another path, as after the home folder was renamed or
-// restored from a backup elsewhere: the older scene is back there, its list
-// entry included, nothing hidden is left, and a new save goes through.
+// A save over an older scene, cut off at any of its renames, in a base folder
+// that the next start finds at another path, as after the home folder was
+// renamed or restored from a backup elsewhere: the older scene is back there,
+// its list entry included, nothing hidden is left, and a new save goes through.
 TEST_F(SceneSaveUnitTest, ASaveCutOffIsUndoneWhereverTheBaseFolderIsFoundNext)
 {
     save(QStringLiteral("Beach"));
     ASSERT_EQ(messages.takeTexts(), QStringList{kSaved});
     const Disk old = disk();
-    drawSources(1);
-    KillingCalls killing;
-    killing.killBefore = 14; // twelve files new, the scene file and the list old
-    ASSERT_EQ(runKilled([this] { saveOverBeach(); }, killing), KilledRun::Killed);
+    const QString home = env.documents;
+    for (int k = 2; k <= 15; ++k) {
+        SCOPED_TRACE(k);
+        env.documents = home;
+        restore(old);
+        restart();
+        drawSources(1);
+        KillingCalls killing;
+        killing.killBefore = k; // the journal's name, then k - 2 files in place
+        ASSERT_EQ(runKilled([this] { saveOverBeach(); }, killing), KilledRun::Killed);
 
-    const QString moved = tempPath(QStringLiteral("restored/Documents"));
-    copyTree(env.documents, moved);
-    env.documents = moved;
-    messages.expect(MsgResult::Ok);
-    restart();
-    ASSERT_EQ(messages.takeTexts().size(), 1);
-    EXPECT_EQ(disk(), old);
+        env.documents = tempPath(QStringLiteral("restored-%1/Documents").arg(k));
+        copyTree(home, env.documents);
+        messages.expect(MsgResult::Ok);
+        restart();
+        ASSERT_EQ(messages.takeTexts().size(), 1);
+        EXPECT_EQ(disk(), old);
+    }
 
     drawSources(1);
     ASSERT_EQ(saveOver(QStringLiteral("Beach"), QStringLiteral("Beach")), QStringList{kSaved});
