@@ -1,7 +1,9 @@
 #include "scene/ChildAnimLoad.h"
 
+#include "core/base/Numbers.h"
 #include "core/scene/FrameSetFiles.h"
 #include "core/scene/SceneDocument.h"
+#include "core/scene/SceneFrameFiles.h"
 #include "app/Help.h"
 #include "scene/ChildAnimProps.h"
 #include "scene/DialogControls.h"
@@ -69,9 +71,28 @@ void ChildAnimLoad::Image2_Click()
     showFrameSetPick(*pick, Text1, Label6, QString::number(pick->series.first), Label9, Text1);
 }
 
+bool ChildAnimLoad::childFramesAreThere()
+{
+    const SceneState &s = sceneDocument().state();
+    if (!isFlagOn(s.ChildAutoCropOn))
+        return true;
+    // The save cuts the series up to its last frame, which follows the count
+    // that the user may have changed since the series was loaded.
+    const auto count = toInt16(sceneDocument().dialogs().child.frames);
+    const auto first = wholeNumber16(s.ChildFrameSet.FirstFrame);
+    const auto last = count && first ? lastFrameOf(*first, *count) : std::nullopt;
+    if (last && !s.ChildFrameSet.FrameFolder.toText().isEmpty()) {
+        if (wholeNumber16(s.ChildFrameSet.LastFrame) != last)
+            sceneDocument().editState([&](SceneState &edit) { edit.ChildFrameSet.LastFrame = Value::integer(*last); });
+        Label9->setText(QString::number(*last));
+    }
+    return countedFramesAreThere(s.ChildFrameSet, childFramePlan(s, QString(), QString()));
+}
+
 void ChildAnimLoad::Image3_Click()
 {
-    Hide();
+    if (childFramesAreThere())
+        Hide();
 }
 
 void ChildAnimLoad::Image4_Click()

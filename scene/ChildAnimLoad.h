@@ -27,6 +27,12 @@ public:
     // True when the path names an existing file that is not a folder.
     bool FileExists(const QString &path) const;
 
+    // The OK of either child window. With the automatic crop chosen and a
+    // series loaded, the series ends where the Frames box's count from its
+    // first frame ends, and true means every frame of it is there; otherwise a
+    // message names the missing ones.
+    bool childFramesAreThere();
+
     void Image1_Click();
     void Image2_Click();
     void Image3_Click();

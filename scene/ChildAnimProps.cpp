@@ -158,10 +158,10 @@ void ChildAnimProps::Image2_Click()
 
 void ChildAnimProps::Image3_Click()
 {
-    if (sceneDocument().dialogs().childBoxes.source != ChildFrameSource::Unchosen)
-        Hide();
-    else
+    if (sceneDocument().dialogs().childBoxes.source == ChildFrameSource::Unchosen)
         MsgBox(chooseMessage());
+    else if (form<ChildAnimLoad>().childFramesAreThere())
+        Hide();
 }
 
 void ChildAnimProps::Image4_Click()

@@ -139,6 +139,10 @@ void ExtraAnimProps::Command1_Click()
 
 void ExtraAnimProps::Image2_Click()
 {
+    // The save cuts every frame that the Frames box counts; here the count can still change.
+    const SceneState &s = sceneDocument().state();
+    if (!countedFramesAreThere(s.ExtraFrameSet, extraFramePlan(s, QString(), QString())))
+        return;
     Hide();
 }
 

@@ -42,3 +42,14 @@ void reportMissingFrames(const QStringList &missing)
     for (const QString &message : missingFramesMessages(missing))
         MsgBox(message);
 }
+
+bool countedFramesAreThere(const AnimFrameSet &set, const FramePlan &plan)
+{
+    if (set.FrameFolder.toText().isEmpty())
+        return true;
+    const QStringList missing = missingSources(plan);
+    if (missing.isEmpty())
+        return true;
+    MsgBox(countedFramesMissingText(missing));
+    return false;
+}

@@ -5,6 +5,7 @@
 
 #include "core/scene/FrameSetFiles.h"
 #include "core/scene/PickedFile.h"
+#include "core/scene/SceneFrameFiles.h"
 
 #include <QString>
 #include <QStringList>
@@ -32,3 +33,9 @@ void reportMissingFrames(const QStringList &missing);
 // yet reported.
 std::optional<FrameSetPick> pickFrameSet(CommonDialog &cdl, const QString &countText,
                                          std::optional<int> minimumCount);
+
+// The OK of a dialog whose Frames box counts the frames that the save reads
+// from `set` by `plan`: true when no series is picked yet or every frame is
+// there. Otherwise a message names the missing frames, so that the dialog
+// stays open for the user to lower the count or add the files.
+bool countedFramesAreThere(const AnimFrameSet &set, const FramePlan &plan);

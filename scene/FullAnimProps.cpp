@@ -129,6 +129,11 @@ void FullAnimProps::Image1_Click()
 
 void FullAnimProps::Image2_Click()
 {
+    // The save copies frames 01 to the Frames box's count; here the count can still change.
+    const SceneState &s = sceneDocument().state();
+    const FramePlan plan = fullAnimFramePlan(s, sceneDocument().dialogs().fullAnim.frames, QString(), QString());
+    if (!countedFramesAreThere(s.FullAnimFrameSet, plan))
+        return;
     Hide();
 }
 

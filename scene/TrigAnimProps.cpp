@@ -87,6 +87,10 @@ void TrigAnimProps::Image2_Click()
 
 void TrigAnimProps::Image1_Click()
 {
+    // The save cuts every frame that the Frames box counts; here the count can still change.
+    const SceneState &s = sceneDocument().state();
+    if (!countedFramesAreThere(s.TriggerFrameSet, triggerFramePlan(s, QString(), QString())))
+        return;
     Hide();
 }
 

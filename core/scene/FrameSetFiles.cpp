@@ -1,11 +1,11 @@
 #include "core/scene/FrameSetFiles.h"
 
 #include "core/base/Files.h"
+#include "core/base/NameList.h"
 #include "core/base/Numbers.h"
 #include "core/scene/SceneState.h"
 
 #include <QDir>
-#include <QSet>
 
 namespace {
 // Missing frames reported one message each; the rest are counted in one more.
@@ -68,15 +68,12 @@ bool frameFileExists(const QString &path)
 
 QStringList missingFrames(const QString &folder, const QString &base, const QString &ext, int first, int last)
 {
-    // One look at the folder serves every frame, however long the series.
-    QSet<QString> present;
-    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden);
-    for (const QFileInfo &entry : entries)
-        present.insert(entry.fileName().toLower());
+    // One listing of the folder serves every frame, however long the series.
+    FolderNames names(folder.isEmpty() ? QStringLiteral(".") : folder);
     QStringList missing;
     for (int n = first; n <= last; ++n) {
         const QString name = frameFileName(base, n, ext);
-        if (!present.contains(name.toLower()))
+        if (!fileExists(names.find(name)))
             missing << name;
     }
     return missing;
@@ -94,6 +91,16 @@ QStringList missingFramesMessages(const QStringList &missing)
                         .arg(missing.size() - oneByOne)
                         .arg(missing.last());
     return messages;
+}
+
+QString countedFramesMissingText(const QStringList &missing)
+{
+    QStringList shown;
+    shown.reserve(missing.size());
+    for (const QString &path : missing)
+        shown << QDir::toNativeSeparators(path);
+    return QStringLiteral("These frames of the animation do not exist:\n") + nameListText(shown) +
+           QStringLiteral("\n\nPlease lower the number of frames, or add the missing files and press OK again.");
 }
 
 QString cantFindText(const QString &name)

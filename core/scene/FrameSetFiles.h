@@ -43,11 +43,17 @@ std::optional<QString> lastFrameLabel(const QString &countText, const QString &f
 bool frameFileExists(const QString &path);
 
 // The frames first to last of the series that the folder lacks, in order.
+// Each is looked up as the designers and the frame export open it: by its
+// exact name, else the same name in another letter case; a folder is no frame.
 QStringList missingFrames(const QString &folder, const QString &base, const QString &ext, int first, int last);
 
 // The messages that report missing frames: one per frame for the first few;
 // the rest in one that says how many more are missing.
 QStringList missingFramesMessages(const QStringList &missing);
+// What a dialog's OK says while frames that its Frames box counts are
+// missing (their paths, in order): it names them and asks for a lower count
+// or the files.
+QString countedFramesMissingText(const QStringList &missing);
 // The report box's text for a missing frame.
 QString cantFindText(const QString &name);
 

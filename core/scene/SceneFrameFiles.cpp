@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 
 QString saveRootFolder(const QString &baseFolder)
 {
@@ -173,4 +174,24 @@ FramePlan triggerFramePlan(const SceneState &s, const QString &root, const QStri
     return fromFirstFrame(s.TriggerFrameSet, s.TriggerFrameSet.FrameCount, s.TriggerFrameSet,
                           "trigger animation's frame count", "trigger animation's first frame", root, scene,
                           QStringLiteral("Trigger"));
+}
+
+QStringList missingSources(const FramePlan &plan)
+{
+    QStringList missing;
+    QString listedFolder;
+    std::optional<FolderNames> names;
+    for (const FrameCopy &frame : plan.frames) {
+        // The frame's folder and name as resolvePathIgnoringCase splits them.
+        const QString path = joinPath(frame.source, QString());
+        const qsizetype slash = path.lastIndexOf(u'/');
+        const QString folder = slash < 0 ? QStringLiteral(".") : path.left(slash + 1);
+        if (!names || folder != listedFolder) {
+            names.emplace(folder);
+            listedFolder = folder;
+        }
+        if (!fileExists(names->find(path.mid(slash + 1))))
+            missing << frame.source;
+    }
+    return missing;
 }

@@ -61,3 +61,9 @@ FramePlan fullAnimFramePlan(const SceneState &s, const QString &framesBox, const
                             const QString &scene);
 // TriggerFrameSet frames FirstFrame .. FirstFrame + FrameCount - 1 -> Trigger01..
 FramePlan triggerFramePlan(const SceneState &s, const QString &root, const QString &scene);
+
+// The sources of a plan that the export would not find, in order: each is
+// looked up as the export opens it, by its exact name or else the same name in
+// another letter case in its folder, and a folder is no frame. A folder is
+// listed once for all its frames, however many are missing.
+QStringList missingSources(const FramePlan &plan);

@@ -12,14 +12,8 @@
 #include <QLineEdit>
 #include <QTest>
 
-class DialogTest : public AppTest {
-protected:
-    void SetUp() override
-    {
-        AppTest::SetUp();
-        startProgram();
-    }
-
+// What a user does to a dialog, and the frame series the user picks.
+struct DialogActions {
     // Saves a small picture at path (BMP or JPEG by its extension); makes the folder.
     static void drawPicture(const QString &path)
     {
@@ -50,6 +44,16 @@ protected:
         else
             QTest::keyClicks(box, text);
     }
+};
+
+class DialogTest : public AppTest, protected DialogActions {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        startProgram();
+    }
+
     // Closes the window from its window box and lets it be destroyed.
     static void closeFromWindowBox(Form &window)
     {

@@ -326,6 +326,12 @@ TEST(FrameSetRules, FrameNamesAndFileTests)
     EXPECT_FALSE(frameFileExists(QString()));
     EXPECT_EQ(missingFrames(folder, QStringLiteral("Walk"), QStringLiteral(".bmp"), 1, 3),
               (QStringList{QStringLiteral("Walk02.bmp"), QStringLiteral("Walk03.bmp")}));
+    // As the designers and the save open a frame: a file in another letter
+    // case counts, but not beside a folder of the exact name, which they open.
+    ASSERT_TRUE(writeFile(folder + QStringLiteral("/WALK03.BMP"), QByteArray()));
+    ASSERT_TRUE(writeFile(folder + QStringLiteral("/walk02.bmp"), QByteArray()));
+    EXPECT_EQ(missingFrames(folder, QStringLiteral("Walk"), QStringLiteral(".bmp"), 1, 3),
+              QStringList{QStringLiteral("Walk02.bmp")});
 }
 
 TEST(FrameSetRules, PickedFilesLieInAFolderOnlyWhenItIsTheirOwn)
