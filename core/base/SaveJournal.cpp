@@ -262,7 +262,7 @@ Result<JournalRead> readJournal(const QByteArray &bytes, qint64 process, quint64
         if (entry.name.startsWith(QByteArray(UnitFilePrefix.data(), UnitFilePrefix.size())))
             return refused(QStringLiteral("line %1 names a file of a save as its target").arg(lineNumber));
         if (!isUnitsFile(entry.staged, UnitFile::Staged, process, unit) ||
-            (!entry.isNew() && !isUnitsFile(entry.kept, UnitFile::Kept, process, unit)))
+            (kind == "old" && !isUnitsFile(entry.kept, UnitFile::Kept, process, unit)))
             return refused(QStringLiteral("line %1 names a file of another save").arg(lineNumber));
         const QByteArray target = entry.folder + '/' + entry.name;
         if (targets.contains(target))
