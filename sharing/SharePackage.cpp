@@ -174,14 +174,17 @@ private:
         }
     }
 
+    // The build puts the installer's copy without debug information beside
+    // the installer as mediadrop.exe; a package carries that one, else the
+    // installer itself.
     QString installerSource() const
     {
         const QString folder = m_in.programFolder + u'/';
-        const QString plain = joinPath(folder, QStringLiteral("mediadrop"));
-        if (fileExists(plain))
-            return plain;
         const QString exe = joinPath(folder, QStringLiteral("mediadrop.exe"));
-        return fileExists(exe) ? exe : plain;
+        if (fileExists(exe))
+            return exe;
+        const QString plain = joinPath(folder, QStringLiteral("mediadrop"));
+        return fileExists(plain) ? plain : exe;
     }
 
     const ShareInputs &m_in;

@@ -7,7 +7,8 @@
 // trace on disk.
 //
 // Package layout (every path on the base folder):
-//   Data/Temp/ShareTemp/mediadrop.exe               the installer beside the program
+//   Data/Temp/ShareTemp/mediadrop.exe               the installer beside the program: its copy
+//                                                   mediadrop.exe, else mediadrop
 //   Data/Temp/ShareTemp/Files/Scenes/<scene>.scn    the scene file
 //   Data/Temp/ShareTemp/Files/Images/<name>         every picture of the scene
 //   Data/Temp/ShareTemp/Files/Sounds/<name>.wav     the scene's sounds
@@ -61,7 +62,7 @@ inline const QString ShareStartText =
 // the previewed scene's file lists.
 struct ShareInputs {
     QString BaseFolder;    // ends in "/"
-    QString programFolder; // where mediadrop lies, without a trailing "/"
+    QString programFolder; // where mediadrop.exe or mediadrop lies, without a trailing "/"
     int SelectSceneList = 0; // 1 "Your Scenes", 2 the companion's list, 0 none yet
     QString SelectScene;
     QString MainPicFileName; // the background's file name as the scene gives it; "" when it names none

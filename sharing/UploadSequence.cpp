@@ -144,7 +144,7 @@ void UploadSequence::uploadFile(const QString &path, const QString &baseName, Up
 
     auto *socket = new TcpClientSocket(this);
     socket_ = socket;
-    // No more of a reply is held than its status line needs until it is
+    // No more of a reply is held than reading its status needs until it is
     // known; past the drop bound the service is held back by the system.
     socket->setReadBufferSize(kReplyStartBound);
     connect(socket, &TcpClientSocket::connected, this, &UploadSequence::Winsock1_Connect);
@@ -256,6 +256,10 @@ void UploadSequence::failOnReply(const ReplyStatus &status)
     if (status.hasStatusLine)
         fail(UploadFailureKind::ServiceFailed, {},
              QStringLiteral("the service answered \"%1\"").arg(status.firstLine));
+    else if (!status.answered)
+        fail(UploadFailureKind::ServiceFailed, {},
+             QStringLiteral("the service gave no final answer in the first %1 bytes of its reply")
+                 .arg(kReplyStartBound));
     else
         fail(UploadFailureKind::ServiceFailed, {},
              QStringLiteral("the service's answer is not HTTP: \"%1\"").arg(status.firstLine));
@@ -294,7 +298,8 @@ void UploadSequence::Winsock1_Close()
              QStringLiteral("the connection was cut while the request was being sent"));
         return;
     }
-    if (!status.received) {
+    // Interim answers alone are no answer.
+    if (!status.answered) {
         fail(UploadFailureKind::ServiceFailed, {},
              QStringLiteral("the service closed the connection without an answer"));
         return;

@@ -4,7 +4,9 @@
 // one (it has acknowledged every byte) and has answered it with a status that
 // takes it; a watchdog that ends the whole sequence 60 seconds after its first
 // connection attempt; then the notice mail and the completion. Of a reply the
-// status line is kept; the rest is read and dropped, up to kReplyDropBound.
+// interim answers ("100 Continue") and the final answer's status line are
+// kept, at most kReplyStartBound bytes; the rest is read and dropped, up to
+// kReplyDropBound.
 // A step's connection is ended as a web server ends one, without a reset that
 // could throw away what the service was sent: its sending side is shut down,
 // what the service still sends is dropped, within the same bound and for at
@@ -124,8 +126,8 @@ public:
     int currentStep() const { return step_; }
     // A connection of the current step is open or being opened.
     bool hasSocket() const { return !socket_.isNull(); }
-    // The service's answer to the current step has come as far as its status
-    // line; a step that it takes still waits for the service to have all of
+    // The service's answer to the current step has come as far as its final
+    // status line (ReplyStatusKnown); a step that it takes still waits for the service to have all of
     // the request.
     bool replyStatusKnown() const { return replyKnown_; }
 
@@ -151,8 +153,8 @@ private:
     void onBytesWritten();
     // Hands the connection the request's next blocks while it has room for them.
     void sendRequest();
-    // Keeps the reply up to its status line and drops what follows, up to
-    // kReplyDropBound.
+    // Keeps the reply up to its final status line and drops what follows, up
+    // to kReplyDropBound.
     void Winsock1_DataArrival(qint64 bytesTotal);
     void dropReply();
     void Winsock1_Error(const QString &description);
@@ -204,7 +206,7 @@ private:
     std::unique_ptr<UploadRequestStream> request_; // the current step's, until all of it is handed over
     bool requestHanded_ = false;                   // the whole request has gone to the connection
     QByteArray replyStart_;   // the start of the service's reply, at most kReplyStartBound bytes
-    bool replyKnown_ = false; // replyStart_ holds the status line, or all of the reply that is read
+    bool replyKnown_ = false; // replyStart_ holds the final status line, or all of the reply that is kept
     qint64 replyDropped_ = 0; // bytes of the reply read past replyStart_
     QTimer *acknowledgePoll_;
     QPointer<TcpClientSocket> socket_;

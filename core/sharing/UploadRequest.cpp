@@ -78,28 +78,85 @@ QByteArray BuildUploadRequest(const QByteArray &data, const UrlParts &url, const
     return BuildUploadRequest(data, url, fieldName, fileName, contentType, MakeBoundary(32));
 }
 
-ReplyStatus ReadReplyStatus(const QByteArray &replyStart)
+namespace {
+
+// One line of a reply as a message shows it and as its status is read.
+struct ReplyLine {
+    QString shown; // printable, at most 100 characters
+    bool isStatus = false;
+    int code = 0;
+};
+
+// `line` without its line end, at most its first 100 bytes.
+ReplyLine readReplyLine(const QByteArray &line)
 {
-    ReplyStatus status;
-    status.received = !replyStart.isEmpty();
-    qsizetype end = replyStart.indexOf('\n');
-    if (end < 0)
-        end = replyStart.size();
-    QString line = QString::fromLatin1(replyStart.left(qMin<qsizetype>(end, 100))).trimmed();
-    for (QChar &c : line)
+    ReplyLine read;
+    read.shown = QString::fromLatin1(line).trimmed();
+    for (QChar &c : read.shown)
         if (c.category() == QChar::Other_Control)
             c = u' ';
-    status.firstLine = line;
     static const QRegularExpression statusPattern(QStringLiteral("^HTTP/\\d+\\.\\d+ (\\d{3})(?: |$)"));
-    const QRegularExpressionMatch match = statusPattern.match(line);
-    if (!match.hasMatch())
-        return status;
-    status.hasStatusLine = true;
-    status.code = match.captured(1).toInt();
-    return status;
+    const QRegularExpressionMatch match = statusPattern.match(read.shown);
+    if (match.hasMatch()) {
+        read.isStatus = true;
+        read.code = match.captured(1).toInt();
+    }
+    return read;
+}
+
+bool isInterim(const ReplyLine &line)
+{
+    return line.isStatus && line.code >= 100 && line.code <= 199;
+}
+
+struct ReplyStart {
+    ReplyStatus status;
+    bool known = false;
+};
+
+// Goes over the interim answers at the start of a reply to the final
+// answer's first line, within the first kReplyStartBound bytes.
+ReplyStart readReplyStart(const QByteArray &replyStart)
+{
+    const QByteArray reply = replyStart.left(kReplyStartBound);
+    ReplyStart read;
+    read.known = reply.size() >= kReplyStartBound;
+    qsizetype at = 0;
+    while (at < reply.size()) {
+        const qsizetype end = reply.indexOf('\n', at);
+        const ReplyLine line = readReplyLine(reply.mid(at, qMin<qsizetype>((end < 0 ? reply.size() : end) - at, 100)));
+        if (!isInterim(line)) {
+            read.status.answered = true;
+            read.status.firstLine = line.shown;
+            read.status.hasStatusLine = line.isStatus;
+            read.status.code = line.code;
+            read.known = read.known || end >= 0;
+            return read;
+        }
+        ++read.status.interimAnswers;
+        // Its header lines, up to the blank line that ends it.
+        bool ended = false;
+        qsizetype next = end;
+        while (!ended && next >= 0) {
+            at = next + 1;
+            next = reply.indexOf('\n', at);
+            ended = next >= 0 && (next == at || (next == at + 1 && reply[at] == '\r'));
+        }
+        if (!ended)
+            break;
+        at = next + 1;
+    }
+    return read;
+}
+
+}
+
+ReplyStatus ReadReplyStatus(const QByteArray &replyStart)
+{
+    return readReplyStart(replyStart).status;
 }
 
 bool ReplyStatusKnown(const QByteArray &replyStart)
 {
-    return replyStart.size() >= kReplyStartBound || replyStart.contains('\n');
+    return readReplyStart(replyStart).known;
 }

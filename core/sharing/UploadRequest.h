@@ -1,6 +1,6 @@
 #pragma once
 // One upload to the sharing service: an HTTP/1.0 POST whose multipart body
-// carries one file, and the first line of the service's reply.
+// carries one file, and the status of the service's reply.
 
 #include "core/sharing/UrlHelper.h"
 
@@ -40,22 +40,29 @@ QByteArray BuildUploadRequest(const QByteArray &data, const UrlParts &url, const
 QByteArray BuildUploadRequest(const QByteArray &data, const UrlParts &url, const QString &fieldName,
                               const QString &fileName, const QString &contentType);
 
-// What the first line of a reply says. The service has taken the upload when
-// it answers with a status from 100 to 399; a redirection is not followed.
+// What the start of a reply says. A service may send interim answers first
+// (a status from 100 to 199, its header lines and the blank line that ends
+// them, as "HTTP/1.1 100 Continue"); they are skipped, and the first line
+// after them is the final answer's. The service has taken the upload when the
+// final answer's status is from 200 to 399; a redirection is not followed.
 struct ReplyStatus {
-    bool received = false;      // at least one byte came
-    bool hasStatusLine = false; // "HTTP/<digits>.<digits> <three digits>..." was received
+    bool answered = false;      // a byte of the final answer came, past the interim answers
+    bool hasStatusLine = false; // its first line is "HTTP/<digits>.<digits> <three digits>..."
     int code = 0;
-    QString firstLine; // printable, at most 100 characters, whatever it says
-    bool accepted() const { return hasStatusLine && code >= 100 && code <= 399; }
+    int interimAnswers = 0; // skipped before it, the last one perhaps unfinished
+    QString firstLine;      // the final answer's, printable, at most 100 characters, whatever it says
+    bool accepted() const { return hasStatusLine && code >= 200 && code <= 399; }
 };
-// Reads the status line from the start of a reply (the rest may be missing).
+// Reads the status from the start of a reply (the rest may be missing), from
+// its first kReplyStartBound bytes at most.
 ReplyStatus ReadReplyStatus(const QByteArray &replyStart);
 
-// The most of a reply the upload keeps: enough for any status line. What
-// follows the status line is never looked at.
+// The most of a reply the upload keeps, its interim answers included: enough
+// for any status line. What follows the final answer's status line is never
+// looked at.
 inline constexpr qsizetype kReplyStartBound = 4096;
-// The start of a reply says all that its status can say: its first line has
-// ended, or it has kReplyStartBound bytes without a line end. No byte that
-// follows changes what ReadReplyStatus reads from it.
+// The start of a reply says all that its status can say: the final answer's
+// first line has ended, or it has kReplyStartBound bytes, whether the final
+// answer has begun in them or not. No byte that follows changes what
+// ReadReplyStatus reads from it.
 bool ReplyStatusKnown(const QByteArray &replyStart);

@@ -1,5 +1,6 @@
 // The upload address's parts, the request's exact bytes, the boundary, the
-// file name parameter, the reply's status line and the order of the five uploads.
+// file name parameter, the reply's status past its interim answers and the
+// order of the five uploads.
 
 #include "core/sharing/UploadRequest.h"
 #include "core/sharing/UploadRequestStream.h"
@@ -9,6 +10,8 @@
 #include "tests/support/ScriptedServices.h"
 
 #include <QFile>
+
+#include <tuple>
 
 namespace {
 
@@ -266,37 +269,105 @@ TEST_F(UploadRequestStreamTest, AFileThatChangesSizeEndsTheStream)
     }
 }
 
-TEST(ReadReplyStatus, TellsAcceptedFromRefusedFromNoHttp)
+// The status of a reply, its interim answers skipped, as the upload reads it
+// from the start it keeps; and whether that start says all the status can say.
+TEST(ReadReplyStatus, JudgesTheFinalAnswerPastEveryInterimOneWithinTheBound)
 {
+    const QByteArray kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
+    // An interim answer whose one header line ends `finalAt` bytes into the reply.
+    const auto paddedInterim = [](qsizetype finalAt) {
+        const QByteArray head = "HTTP/1.1 100 Continue\r\nX-Pad: ";
+        return head + QByteArray(finalAt - head.size() - 4, 'p') + "\r\n\r\n";
+    };
     const struct {
         const char *name;
         QByteArray reply;
+        bool answered;
         bool hasStatusLine;
+        int code;
         bool accepted;
+        int interimAnswers;
+        bool known;
         const char *firstLine;
     } cases[] = {
-        {"200", "HTTP/1.0 200 OK\r\n\r\nbody", true, true, "HTTP/1.0 200 OK"},
-        {"204 over 1.1", "HTTP/1.1 204 No Content\r\n", true, true, "HTTP/1.1 204 No Content"},
-        {"status without reason or line end", "HTTP/1.0 299", true, true, "HTTP/1.0 299"},
-        {"100", "HTTP/1.1 100 Continue\r\n\r\n", true, true, "HTTP/1.1 100 Continue"},
-        {"302", "HTTP/1.0 302 Found\r\nLocation: x\r\n", true, true, "HTTP/1.0 302 Found"},
-        {"399", "HTTP/1.0 399 Odd\r\n", true, true, "HTTP/1.0 399 Odd"},
-        {"099", "HTTP/1.0 099 Odd\r\n", true, false, "HTTP/1.0 099 Odd"},
-        {"400", "HTTP/1.0 400 Bad Request\r\n", true, false, "HTTP/1.0 400 Bad Request"},
-        {"500", "HTTP/1.0 500 Internal Server Error\r\n", true, false, "HTTP/1.0 500 Internal Server Error"},
-        {"nothing", "", false, false, ""},
-        {"not HTTP", "<html>OK</html>", false, false, "<html>OK</html>"},
-        {"four digits", "HTTP/1.0 2000 OK\r\n", false, false, "HTTP/1.0 2000 OK"},
-        {"cut inside the version", "HTTP/1.", false, false, "HTTP/1."},
-        {"an empty first line", "\r\nHTTP/1.0 200 OK\r\n", false, false, ""},
+        {"200", "HTTP/1.0 200 OK\r\n\r\nbody", true, true, 200, true, 0, true, "HTTP/1.0 200 OK"},
+        {"204 over 1.1", "HTTP/1.1 204 No Content\r\n", true, true, 204, true, 0, true, "HTTP/1.1 204 No Content"},
+        {"status without reason or line end", "HTTP/1.0 299", true, true, 299, true, 0, false, "HTTP/1.0 299"},
+        {"302", "HTTP/1.0 302 Found\r\nLocation: x\r\n", true, true, 302, true, 0, true, "HTTP/1.0 302 Found"},
+        {"399", "HTTP/1.0 399 Odd\r\n", true, true, 399, true, 0, true, "HTTP/1.0 399 Odd"},
+        {"099", "HTTP/1.0 099 Odd\r\n", true, true, 99, false, 0, true, "HTTP/1.0 099 Odd"},
+        {"400", "HTTP/1.0 400 Bad Request\r\n", true, true, 400, false, 0, true, "HTTP/1.0 400 Bad Request"},
+        {"500", "HTTP/1.0 500 Internal Server Error\r\n", true, true, 500, false, 0, true,
+         "HTTP/1.0 500 Internal Server Error"},
+        {"nothing", "", false, false, 0, false, 0, false, ""},
+        {"not HTTP", "<html>OK</html>", true, false, 0, false, 0, false, "<html>OK</html>"},
+        {"four digits", "HTTP/1.0 2000 OK\r\n", true, false, 0, false, 0, true, "HTTP/1.0 2000 OK"},
+        {"cut inside the version", "HTTP/1.", true, false, 0, false, 0, false, "HTTP/1."},
+        {"an empty first line", "\r\nHTTP/1.0 200 OK\r\n", true, false, 0, false, 0, true, ""},
+        // Interim answers are no answer: the final one after them decides.
+        {"100 alone", kContinue, false, false, 0, false, 1, false, ""},
+        {"100 then 500", kContinue + "HTTP/1.0 500 Internal Server Error\r\n\r\n", true, true, 500, false, 1, true,
+         "HTTP/1.0 500 Internal Server Error"},
+        {"100 then 200", kContinue + "HTTP/1.1 200 OK\r\n\r\n", true, true, 200, true, 1, true, "HTTP/1.1 200 OK"},
+        {"three interim answers with header lines, then 201",
+         kContinue + "HTTP/1.1 102 Processing\r\nX-Step: 1\r\n\r\n"
+             "HTTP/1.1 103 Early Hints\r\nLink: </a.css>; rel=preload\r\nLink: </b.js>\r\n\r\nHTTP/1.1 201 Created\r\n",
+         true, true, 201, true, 3, true, "HTTP/1.1 201 Created"},
+        {"199 is interim too", "HTTP/1.1 199 Odd\r\n\r\nHTTP/1.0 404 Not Found\r\n", true, true, 404, false, 1, true,
+         "HTTP/1.0 404 Not Found"},
+        {"bare line ends", "HTTP/1.1 100 Continue\n\nHTTP/1.0 302 Found\n", true, true, 302, true, 1, true,
+         "HTTP/1.0 302 Found"},
+        {"100 whose blank line has not come", "HTTP/1.1 100 Continue\r\nX-Wait: 1\r\n", false, false, 0, false, 1,
+         false, ""},
+        {"100 cut inside its status line", "HTTP/1.1 100 Cont", false, false, 0, false, 1, false, ""},
+        {"100 then not HTTP", kContinue + "<html>OK</html>\r\n", true, false, 0, false, 1, true, "<html>OK</html>"},
+        {"100 then a blank line", kContinue + "\r\nHTTP/1.0 200 OK\r\n", true, false, 0, false, 1, true, ""},
+        {"100 then a final status line cut short", kContinue + "HTTP/1.0 500 Inter", true, true, 500, false, 1,
+         false, "HTTP/1.0 500 Inter"},
+        // The bound holds across the interim answers: nothing past it is read.
+        {"interim answers past the bound", kContinue.repeated(200) + "HTTP/1.0 200 OK\r\n", false, false, 0, false,
+         164, true, ""},
+        {"an interim answer's header line past the bound", paddedInterim(5000) + "HTTP/1.0 200 OK\r\n", false, false,
+         0, false, 1, true, ""},
+        {"a final status line cut by the bound", paddedInterim(kReplyStartBound - 10) + "HTTP/1.0 200 OK\r\n", true,
+         false, 0, false, 1, true, "HTTP/1.0 2"},
+        {"a final status line that ends at the bound",
+         paddedInterim(kReplyStartBound - 17) + "HTTP/1.0 200 OK\r\n" + kContinue, true, true, 200, true, 1, true,
+         "HTTP/1.0 200 OK"},
+    };
+    const auto fields = [](const ReplyStatus &s) {
+        return std::tuple(s.answered, s.hasStatusLine, s.code, s.interimAnswers, s.firstLine);
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const ReplyStatus status = ReadReplyStatus(c.reply);
-        EXPECT_EQ(status.received, !c.reply.isEmpty());
+        EXPECT_EQ(status.answered, c.answered);
         EXPECT_EQ(status.hasStatusLine, c.hasStatusLine);
+        EXPECT_EQ(status.code, c.code);
         EXPECT_EQ(status.accepted(), c.accepted);
+        EXPECT_EQ(status.interimAnswers, c.interimAnswers);
         EXPECT_EQ(status.firstLine, QString::fromLatin1(c.firstLine));
+        EXPECT_EQ(ReplyStatusKnown(c.reply), c.known);
+
+        // Kept as it arrives, split anywhere across reads: once the start that is
+        // kept is known, it stays known and says what the whole reply says.
+        // (A long reply is split where its lines and the bound end.)
+        QList<qsizetype> splits;
+        for (qsizetype k = 0; k <= c.reply.size(); ++k)
+            if (c.reply.size() <= 512 || k == kReplyStartBound - 1 || k == kReplyStartBound
+                || (k > 0 && c.reply[k - 1] == '\n'))
+                splits << k;
+        bool knownBefore = false;
+        for (const qsizetype k : std::as_const(splits)) {
+            SCOPED_TRACE(k);
+            const QByteArray start = c.reply.left(k);
+            const bool known = ReplyStatusKnown(start);
+            EXPECT_TRUE(known || !knownBefore) << "it stays known";
+            if (known) {
+                EXPECT_EQ(fields(ReadReplyStatus(start)), fields(status));
+            }
+            knownBefore = known;
+        }
     }
 }
 

@@ -1,10 +1,12 @@
 // A scene travels the whole way: shared through the library window, received
 // by the loopback service, unpacked with Python's zipfile as a recipient's
-// unzip does (modes kept), installed by the media installer's window into a
+// unzip does (modes kept), its installer without debug information started as
+// a recipient runs it, installed by the media installer's window into a
 // second base folder, and previewed from there with the same background and
 // frames as the original. Once from the scene writer with every layer, once
 // with pictures in BMP and named ".JPEG".
 
+#include "tests/sharing/ElfSections.h"
 #include "tests/sharing/ShareWindowFixture.h"
 #include "tests/sharing/ZipReaders.h"
 
@@ -20,6 +22,14 @@
 #include <optional>
 
 namespace {
+
+// The most a package's installer may weigh without its debug information;
+// the sanitizers' checks make a program several times larger.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr qint64 kMostInstallerSize = 8 * 1024 * 1024;
+#else
+constexpr qint64 kMostInstallerSize = 1024 * 1024;
+#endif
 
 // Unpacks every entry and gives it the Unix mode stored with it.
 const char kUnpack[] = R"(import os, sys, zipfile
@@ -74,11 +84,12 @@ protected:
         return p;
     }
 
-    // The real installer, built beside this test, is the one shared.
+    // The real installer, built beside this test, is the one shared: its
+    // copy without debug information that the build makes beside it.
     QString useBuiltInstaller()
     {
         env.program = QCoreApplication::applicationDirPath();
-        return env.program + QStringLiteral("/mediadrop");
+        return env.program + QStringLiteral("/mediadrop.exe");
     }
 
     // The first request's archive unpacked into a fresh folder, as a
@@ -94,6 +105,31 @@ protected:
         EXPECT_TRUE(python.waitForFinished(60000));
         EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
         return package;
+    }
+
+    // A program file run as a recipient runs it, from its folder, on the
+    // offscreen platform: it starts and paints its first window, and is
+    // ended then.
+    void expectStartsAndShowsItsWindow(const QString &program)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), tempPath(QStringLiteral("RunConfig")));
+        // Qt notes every window it paints.
+        environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.widgets.painting=true"));
+        QProcess run;
+        run.setProcessEnvironment(environment);
+        run.setWorkingDirectory(QFileInfo(program).path());
+        run.start(program);
+        ASSERT_TRUE(run.waitForStarted(30000)) << run.errorString().toStdString();
+        QByteArray notes;
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            notes += run.readAllStandardError();
+            return notes.contains("update request to") || run.state() == QProcess::NotRunning;
+        }, 60000)) << "neither painted nor ended";
+        run.kill();
+        run.waitForFinished(30000);
+        EXPECT_TRUE(notes.contains("update request to")) << notes.left(4000).toStdString();
     }
 
     // The unpacked package installed by the installer's window, run from it,
@@ -167,6 +203,18 @@ TEST_F(ShareEndToEndTest, SharedReceivedInstalledAndPreviewedAlike)
     const QString unpackedInstaller = package + QStringLiteral("mediadrop.exe");
     EXPECT_TRUE(bytesOf(unpackedInstaller) == bytesOf(built));
     EXPECT_TRUE(QFileInfo(unpackedInstaller).permissions() & QFileDevice::ExeOwner);
+    // It carries no debug information, which the installer as built here
+    // has (the test build keeps it), and is smaller than that.
+    const Result<QStringList> sections = elfSectionNamesOf(unpackedInstaller);
+    ASSERT_TRUE(sections) << sections.error.toStdString();
+    EXPECT_TRUE(sections.value.contains(QStringLiteral(".text")));
+    EXPECT_EQ(debugSections(sections.value), QStringList());
+    const Result<QStringList> builtSections = elfSectionNamesOf(env.program + QStringLiteral("/mediadrop"));
+    ASSERT_TRUE(builtSections) << builtSections.error.toStdString();
+    EXPECT_TRUE(builtSections.value.contains(QStringLiteral(".debug_info")));
+    EXPECT_LT(QFileInfo(unpackedInstaller).size(), kMostInstallerSize);
+    EXPECT_LT(QFileInfo(unpackedInstaller).size(), QFileInfo(env.program + QStringLiteral("/mediadrop")).size());
+    expectStartsAndShowsItsWindow(unpackedInstaller);
 
     // Installed by the installer's window into a second base folder.
     closeLibrary();

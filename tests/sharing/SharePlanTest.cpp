@@ -236,13 +236,17 @@ TEST_F(SharePlanTest, RefusalsNameTheirCauseAndLeaveNoTrace)
     }
 }
 
-TEST_F(SharePlanTest, TheInstallerIsTakenWithoutExtensionFirstThenAsExe)
+// The build's copy of the installer without debug information, mediadrop.exe,
+// goes into the package where it lies beside the installer; else the
+// installer itself.
+TEST_F(SharePlanTest, TheInstallerIsTakenAsExeFirstThenWithoutExtension)
 {
-    QFile::remove(env.program + QStringLiteral("/mediadrop"));
-    putProgram(QStringLiteral("mediadrop.exe"));
-    EXPECT_EQ(planSharePackage(in).installer.source, env.program + QStringLiteral("/mediadrop.exe"));
-    putProgram(QStringLiteral("mediadrop"));
+    const QString exe = env.program + QStringLiteral("/mediadrop.exe");
     EXPECT_EQ(planSharePackage(in).installer.source, env.program + QStringLiteral("/mediadrop"));
+    putProgram(QStringLiteral("mediadrop.exe"));
+    EXPECT_EQ(planSharePackage(in).installer, (ShareCopy{exe, staging("mediadrop.exe")}));
+    QFile::remove(env.program + QStringLiteral("/mediadrop"));
+    EXPECT_EQ(planSharePackage(in).installer.source, exe);
 }
 
 TEST_F(SharePlanTest, NamesThatAreNoPicturesOfImagesAreLeftOutAndNamed)

@@ -161,7 +161,7 @@ protected:
     void waitUntilIdle() { ASSERT_TRUE(QTest::qWaitFor([&] { return !sequence->isRunning(); }, 60000)); }
 
     // Starts an upload to a new receiver, well-behaved but for its `modes`
-    // that answer 200, and checks that all five requests arrive, each whole,
+    // that take each step, and checks that all five requests arrive, each whole,
     // on its own connection opened after the previous one was answered; the
     // mail goes out and the completion box follows.
     void expectAllFiveGoUp(const QString &commentName, const QStringList &modes = {})

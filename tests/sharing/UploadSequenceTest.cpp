@@ -82,6 +82,14 @@ TEST_F(UploadSequenceTest, EachFailureAtStepsOneAndThreeEndsWithOneMessageNaming
         {"500 at 1", 1, "500", failed, QStringLiteral("the service answered \"HTTP/1.0 500 Internal Server Error\""), {}, MsgIcon::None},
         {"500 at 3", 3, "500", failed, QStringLiteral("the service answered \"HTTP/1.0 500 Internal Server Error\""), {}, MsgIcon::None},
         {"404 at 1", 1, "404", failed, QStringLiteral("the service answered \"HTTP/1.0 404 Not Found\""), {}, MsgIcon::None},
+        // An interim answer is no answer: the final one after it decides, and
+        // a service that ends with interim answers alone has not answered.
+        {"100 Continue then 500 at 1", 1, "100+500", failed, QStringLiteral("the service answered \"HTTP/1.0 500 Internal Server Error\""), {}, MsgIcon::None},
+        {"100 Continue then 500 at 3", 3, "100+500", failed, QStringLiteral("the service answered \"HTTP/1.0 500 Internal Server Error\""), {}, MsgIcon::None},
+        {"interim answers then 404 at 3", 3, "100+102+103+404", failed, QStringLiteral("the service answered \"HTTP/1.0 404 Not Found\""), {}, MsgIcon::None},
+        {"only 100 Continue at 1", 1, "100", failed, QStringLiteral("the service closed the connection without an answer"), {}, MsgIcon::None},
+        {"only 100 Continue at 3", 3, "100", failed, QStringLiteral("the service closed the connection without an answer"), {}, MsgIcon::None},
+        {"only interim answers at 1", 1, "100+102+103", failed, QStringLiteral("the service closed the connection without an answer"), {}, MsgIcon::None},
         {"not HTTP at 1", 1, "nothttp", failed, QStringLiteral("the service's answer is not HTTP: \"<html><body>OK</body></html>\""), {}, MsgIcon::None},
         {"not HTTP at 3", 3, "nothttp", failed, QStringLiteral("the service's answer is not HTTP: \"<html><body>OK</body></html>\""), {}, MsgIcon::None},
         {"missing file at 1", 1, "", readError + QStringLiteral("the file does not exist"), QStringLiteral("the file could not be read"), error, MsgIcon::Critical},
@@ -145,25 +153,15 @@ TEST_F(UploadSequenceTest, EachFailureAtStepsOneAndThreeEndsWithOneMessageNaming
     }
 }
 
-// A redirection or any other status below 400 is the service taking the
-// upload: the sequence goes on, and no address the reply names is visited.
-TEST_F(UploadSequenceTest, AnyStatusFromOneHundredToThreeNinetyNineTakesTheStep)
+// A redirection or any other final status from 200 to 399 is the service
+// taking the upload, after interim answers too: the sequence goes on, and no
+// address the reply names is visited. Each step ends at the final answer,
+// not at an interim one: the next connection is opened after it.
+TEST_F(UploadSequenceTest, AnyFinalStatusFromTwoHundredToThreeNinetyNineTakesTheStep)
 {
-    startReceiver({QStringLiteral("1=302"), QStringLiteral("2=301"), QStringLiteral("3=100"), QStringLiteral("4=204"),
-                   QStringLiteral("5=399")});
-    messages.answers.enqueue(MsgResult::Ok);
-    ASSERT_TRUE(sequence->start(job()));
-    waitUntilIdle();
-    EXPECT_EQ(messages.texts(), QStringList{kCompleted});
-    EXPECT_EQ(mail->count(), 1);
-    for (int n = 1; n <= 5; ++n) {
-        SCOPED_TRACE(n);
-        const QJsonObject r = waitForRecord(received, QStringLiteral("%1.json").arg(n));
-        EXPECT_TRUE(r[QStringLiteral("problems")].toArray().isEmpty());
-        EXPECT_EQ(r[QStringLiteral("request_line")].toString(), QStringLiteral("POST /VSH-APRV/post_dump.php? HTTP/1.0"));
-    }
-    EXPECT_FALSE(QFile::exists(QDir(received).filePath(QStringLiteral("6.json"))));
-    expectIdle();
+    expectAllFiveGoUp(QStringLiteral("My first scene.txt"),
+                      {QStringLiteral("1=302"), QStringLiteral("2=100+301"), QStringLiteral("3=100+102+103+200"),
+                       QStringLiteral("4=204"), QStringLiteral("5=100+399")});
 }
 
 // A package of several blocks goes out through the socket byte for byte as
@@ -571,8 +569,8 @@ TEST_F(UploadSequenceTest, TheWatchdogEndsAtSixtySecondsHoweverLateItsTicksCome)
 }
 
 // A service that answers and then sends without end: the reply is kept to
-// its status line (or a few KB of a first line that does not end), the step
-// ends by that status, and no more than kReplyDropBound of the rest is read
+// its status line (or a few KB of a first line that does not end, or of
+// interim answers), the step ends by that status, and no more than kReplyDropBound of the rest is read
 // before the connection is dropped, so the service can send no more than
 // that and what the system's buffers hold before it is told so.
 TEST_F(UploadSequenceTest, AReplyThatFloodsIsReadNoFurtherThanItsBound)
@@ -592,6 +590,9 @@ TEST_F(UploadSequenceTest, AReplyThatFloodsIsReadNoFurtherThanItsBound)
         {"no status, no line end", {QStringLiteral("3=floodjunk")},
          QStringLiteral("Upload failed! Try again.\nStep 3 of 5 (4711.txt): the service's answer is not HTTP: \"")
              + QString(100, u'z') + QStringLiteral("\"."), 1},
+        {"interim answers without end", {QStringLiteral("3=floodcontinue")},
+         QStringLiteral("Upload failed! Try again.\nStep 3 of 5 (4711.txt): the service gave no final answer in the "
+                        "first 4096 bytes of its reply."), 1},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -38,7 +38,13 @@ Modes of connection N:
   late    read the request, never answer until the client ends its sending
           side, then answer "HTTP/1.0 200 OK" (too late) and close
   nothttp read the request, answer "<html><body>OK</body></html>" alone
-  NNN     answer "HTTP/1.0 NNN <reason>" (a redirection also names a Location)
+  NNN     answer "HTTP/1.0 NNN <reason>" (a redirection also names a Location);
+          from 100 to 199 an interim answer, "HTTP/1.1 NNN <reason>" and a
+          blank line, and nothing after it
+  NNN+NNN...  answer each status in turn, each sent at once and 10 ms after
+          the one before, so that the client reads them apart: "100+500" is
+          "100 Continue" and then "500 Internal Server Error"; the record's
+          "answered" is the time just before the last went out
   long    answer 200 with a body of 256 KiB
   count   only count the body's bytes, keep nothing, answer 200
   flood   read the request, answer "HTTP/1.0 200 OK" and a header, then send
@@ -48,6 +54,7 @@ Modes of connection N:
           whether the client closed or the limit came first
   floodline  the same with "HTTP/1.0 200 OK" and filler without a line end
   floodjunk  the same with filler alone, no line end and no status
+  floodcontinue  the same with "HTTP/1.1 100 Continue" interim answers alone
 """
 
 import email.parser
@@ -73,6 +80,7 @@ FLOODS = {
     "flood": (b"HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\n", (b"x" * 63 + b"\n") * 1024),
     "floodline": (b"HTTP/1.0 200 OK", b"y" * 65536),
     "floodjunk": (b"", b"z" * 65536),
+    "floodcontinue": (b"", b"HTTP/1.1 100 Continue\r\n\r\n" * 2048),
 }
 
 
@@ -172,6 +180,15 @@ def write_json(outdir, number, record):
     with open(path + ".tmp", "w") as f:
         json.dump(record, f)
     os.replace(path + ".tmp", path)
+
+
+def status_answer(code):
+    """A status's answer: an interim one or a final one without a body."""
+    phrase = http.HTTPStatus(code).phrase.encode() if code in http.HTTPStatus._value2member_map_ else b"Odd"
+    if 100 <= code < 200:
+        return b"HTTP/1.1 %d %s\r\n\r\n" % (code, phrase)
+    location = b"Location: /VSH-APRV/elsewhere.php\r\n" if 300 <= code < 400 else b""
+    return b"HTTP/1.0 %d %s\r\n%sContent-Length: 0\r\n\r\n" % (code, phrase, location)
 
 
 def answer(conn, record, data):
@@ -306,11 +323,12 @@ def serve(conn, number, mode, outdir):
                 answer(conn, record, b"HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n<html><body>OK</body></html>")
         elif mode in ("close", "early", "chatter"):
             pass
-        elif re.fullmatch(r"\d{3}", mode):
-            code = int(mode)
-            phrase = http.HTTPStatus(code).phrase.encode() if code in http.HTTPStatus._value2member_map_ else b"Odd"
-            location = b"Location: /VSH-APRV/elsewhere.php\r\n" if 300 <= code < 400 else b""
-            answer(conn, record, b"HTTP/1.0 %d %s\r\n%sContent-Length: 0\r\n\r\n" % (code, phrase, location))
+        elif re.fullmatch(r"\d{3}(\+\d{3})*", mode):
+            conn.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+            for n, code in enumerate(int(c) for c in mode.split("+")):
+                if n:
+                    time.sleep(0.01)
+                answer(conn, record, status_answer(code))
         elif mode == "nothttp":
             answer(conn, record, b"<html><body>OK</body></html>")
         elif mode == "long":
