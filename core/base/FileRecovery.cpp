@@ -46,18 +46,17 @@ bool processIsAlive(qint64 pid)
     return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
 }
 
-// Opens a folder for syncing; -1 with errno set when it cannot.
-int openFolder(const QString &folder)
-{
-    return ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-}
-
 QByteArray pathIn(const QString &folder, const QByteArray &name)
 {
     return QFile::encodeName(folder) + '/' + name;
 }
 
 } // namespace
+
+int openFolder(const QString &folder)
+{
+    return ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
 
 QString systemReason(int error)
 {
@@ -230,7 +229,8 @@ using FoundUnit = FileTransaction::FoundUnit;
 
 // Makes whole the unit of the journal `unit` in `folder` when its process
 // stopped: see FileTransaction::recover.
-void recoverUnit(const QString &folder, const UnitFile &unit, const FolderPaths &folders, Recovery *report)
+void recoverUnit(const QString &folder, const UnitFile &unit, const FolderPaths &folders,
+                 const QStringList &folderNames, Recovery *report)
 {
     const QString journalPath = folder + u'/' + unit.name();
     const QByteArray path = QFile::encodeName(journalPath);
@@ -273,11 +273,7 @@ void recoverUnit(const QString &folder, const UnitFile &unit, const FolderPaths 
         ignored(bytes.error);
         return;
     }
-    QStringList names;
-    for (auto it = folders.begin(); it != folders.end(); ++it)
-        names << QFile::decodeName(it.key());
-    names.sort();
-    const Result<JournalRead> journal = readJournal(bytes.value, unit.process, unit.unit, names);
+    const Result<JournalRead> journal = readJournal(bytes.value, unit.process, unit.unit, folderNames);
     if (!journal) {
         ignored(journal.error);
         return;
@@ -336,12 +332,17 @@ FileTransaction::Recovery FileTransaction::recover(const QStringList &folders)
     for (const QByteArray &name : std::as_const(shared))
         byName.remove(name);
 
+    QStringList names;
+    for (auto it = byName.begin(); it != byName.end(); ++it)
+        names << QFile::decodeName(it.key());
+    names.sort();
+
     Recovery report;
     for (const QString &folder : std::as_const(cleaned)) {
         for (const QString &name : unitFileNames(folder)) {
             const std::optional<UnitFile> file = parseUnitFileName(name);
             if (file && (file->kind == UnitFile::Journal || file->kind == UnitFile::Done))
-                recoverUnit(folder, *file, byName, &report);
+                recoverUnit(folder, *file, byName, names, &report);
         }
     }
     for (const QString &folder : std::as_const(cleaned))

@@ -15,6 +15,9 @@
 
 namespace unitfiles {
 
+// Opens a folder for syncing; -1 with errno set when it cannot.
+int openFolder(const QString &folder);
+
 // The system's reason for `error`, for a sentence.
 QString systemReason(int error);
 

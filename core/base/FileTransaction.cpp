@@ -71,7 +71,7 @@ FileTransaction::FileTransaction() : m_serial(openUnit()) {}
 FileTransaction::~FileTransaction()
 {
     discard();
-    endJournal(!m_keepFiles);
+    endJournal(!m_partlyCommitted);
     closeUnit(m_serial);
 }
 
@@ -90,8 +90,9 @@ QStringList FileTransaction::staged() const
 
 void FileTransaction::discard()
 {
-    // Once the journal stays, so does every file it names: recover() needs them.
-    if (!m_keepFiles) {
+    // Once the journal stays (a commit put back only in part), so does every
+    // file it names: recover() needs them.
+    if (!m_partlyCommitted) {
         for (const Staged &file : std::as_const(m_files)) {
             ::unlink(file.tempPath.constData());
             if (!file.keptPath.isEmpty())
@@ -125,13 +126,18 @@ FileResult FileTransaction::keepAside(Staged &file)
     return FileResult::success();
 }
 
-FileResult FileTransaction::beginJournal(const QString &folder)
+QList<JournalEntry> FileTransaction::journalEntries() const
 {
     QList<JournalEntry> entries;
-    for (const Staged &file : std::as_const(m_files))
+    for (const Staged &file : m_files)
         entries << JournalEntry{folderName(file.folder), fileName(file.targetPath), fileName(file.tempPath),
                                 file.fresh,                fileName(file.keptPath),  file.old};
-    const QByteArray bytes = journalBytes(entries);
+    return entries;
+}
+
+FileResult FileTransaction::beginJournal(const QString &folder)
+{
+    const QByteArray bytes = journalBytes(journalEntries());
     const auto failed = [&](const QString &reason) {
         return FileResult::failure(QStringLiteral("Could not write the files in %1: %2").arg(shown(folder), reason));
     };
@@ -244,14 +250,10 @@ FileResult FileTransaction::rollBack(const QString &error)
         if (fileCalls().rename(m_journalPath, journal))
             m_journalPath = journal;
     }
-    QList<JournalEntry> entries;
     FolderPaths folders;
-    for (const Staged &file : std::as_const(m_files)) {
-        entries << JournalEntry{folderName(file.folder), fileName(file.targetPath), fileName(file.tempPath),
-                                file.fresh,                fileName(file.keptPath),  file.old};
+    for (const Staged &file : std::as_const(m_files))
         folders.insert(folderName(file.folder), file.folder);
-    }
-    const RollBack back = rollBackEntries(entries, folders);
+    const RollBack back = rollBackEntries(journalEntries(), folders);
     if (back.done()) {
         discard();
         endJournal(true);
@@ -259,7 +261,6 @@ FileResult FileTransaction::rollBack(const QString &error)
     }
     // What holds what the unit wrote stays with the journal, for recover().
     m_partlyCommitted = true;
-    m_keepFiles = true;
     discard();
     endJournal(false);
     return FileResult::failure(error + QStringLiteral("; these files could not be put back as they were:\n") +
@@ -269,7 +270,6 @@ FileResult FileTransaction::rollBack(const QString &error)
 FileResult FileTransaction::commit()
 {
     m_partlyCommitted = false;
-    m_keepFiles = false;
     if (m_files.isEmpty())
         return FileResult::success();
     QStringList folders;
@@ -319,7 +319,7 @@ FileResult FileTransaction::commit()
     // they have now, on each file system written to.
     QList<dev_t> synced;
     for (const QString &folder : folders) {
-        const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int fd = openFolder(folder);
         struct stat st;
         int error = fd < 0 ? errno : 0;
         if (!error && ::fstat(fd, &st) != 0)

@@ -112,6 +112,8 @@ private:
     QByteArray newTempPath(const QString &folder, UnitFile::Kind kind);
     QByteArray unitPath(const QString &folder, UnitFile::Kind kind, quint64 number) const;
     FileResult keepAside(Staged &file);
+    // The journal's lines for the staged files, in order.
+    QList<JournalEntry> journalEntries() const;
     FileResult beginJournal(const QString &folder);
     void endJournal(bool remove);
     FileResult rollBack(const QString &error);
@@ -121,8 +123,7 @@ private:
     QStringList m_folders; // every folder written in, cleaned of leftovers once
     quint64 m_serial;
     quint64 m_next = 0;
-    bool m_partlyCommitted = false;
+    bool m_partlyCommitted = false; // and so the journal stays, with every file it names
     int m_journal = -1; // the journal, open and locked while the commit runs
     QByteArray m_journalPath;
-    bool m_keepFiles = false; // the journal stays, and with it every file it names
 };
