@@ -33,6 +33,18 @@ void fuzzSaveJournal(const uint8_t *data, size_t size)
         FUZZ_CHECK(file->name() == name && file->process > 0);
 
     const Result<JournalRead> read = readJournal(fields.value(0), kProcess, kUnit, folders);
+
+    // Read as a file is, a part at a time, cut anywhere: the same journal, or the same refusal.
+    const QByteArray &bytes = fields.value(0);
+    const qsizetype cut = bytes.isEmpty() ? 0 : qsizetype(uchar(bytes.back())) * bytes.size() / 256;
+    JournalReader reader(kProcess, kUnit, folders);
+    if (reader.add(QByteArrayView(bytes).first(cut)))
+        (void)reader.add(QByteArrayView(bytes).sliced(cut));
+    const Result<JournalRead> parts = reader.finish();
+    FUZZ_CHECK(bool(parts) == bool(read));
+    FUZZ_CHECK(parts ? parts.value.entries == read.value.entries && parts.value.whole == read.value.whole
+                     : parts.error == read.error);
+
     if (!read) {
         FUZZ_CHECK(!read.error.isEmpty());
         return;
@@ -51,9 +63,9 @@ void fuzzSaveJournal(const uint8_t *data, size_t size)
         targets << entry.folder + '/' + target;
         FUZZ_CHECK(isOwnFile(entry.staged, UnitFile::Staged));
         FUZZ_CHECK(entry.isNew() || isOwnFile(entry.kept, UnitFile::Kept));
-        FUZZ_CHECK(entry.fresh.size >= 0 && entry.fresh.sha256.size() == 32);
+        FUZZ_CHECK(entry.fresh.size >= 0 && entry.fresh.hash.size() == 16);
         const FileIdentity none;
-        FUZZ_CHECK(entry.isNew() ? entry.old == none : entry.old.size >= 0 && entry.old.sha256.size() == 32);
+        FUZZ_CHECK(entry.isNew() ? entry.old == none : entry.old.size >= 0 && entry.old.hash.size() == 16);
     }
 
     // What the writer writes of it reads back the same, whole; cut anywhere

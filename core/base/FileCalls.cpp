@@ -16,6 +16,11 @@ FileCalls *installedCalls = nullptr;
 
 } // namespace
 
+qint64 FileCalls::read(int fd, char *data, qint64 size)
+{
+    return ::read(fd, data, size_t(size));
+}
+
 qint64 FileCalls::write(int fd, const char *data, qint64 size)
 {
     return ::write(fd, data, size_t(size));

@@ -1,8 +1,9 @@
 #pragma once
 // The system calls through which a unit of files (core/base/FileTransaction.h)
-// changes the disk, and through which its recovery puts a unit back. Tests
-// install their own to make one fail, to stop the process at one of them as a
-// crash would, or to look at the disk between two of them.
+// changes the disk, and through which its recovery reads a journal and the
+// files it names and puts a unit back. Tests install their own to make one
+// fail, to stop the process at one of them as a crash would, to count what is
+// read, or to look at the disk between two of them.
 
 #include <QByteArray>
 #include <QtGlobal>
@@ -10,6 +11,8 @@
 class FileCalls {
 public:
     virtual ~FileCalls() = default;
+    // Like read(2): the bytes read, 0 at the end, or -1 with errno set.
+    virtual qint64 read(int fd, char *data, qint64 size);
     // Like write(2): the bytes written, or -1 with errno set.
     virtual qint64 write(int fd, const char *data, qint64 size);
     // Writes everything the file system holds for the open folder `folderFd`

@@ -1,25 +1,17 @@
 #include "core/base/FileRecovery.h"
 
 #include "core/base/FileCalls.h"
-#include "core/base/FileTransaction.h"
 #include "core/base/Files.h"
-#include "core/base/NameList.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
-#include <algorithm>
-#include <atomic>
 #include <cerrno>
-#include <cstring>
-#include <limits>
-#include <mutex>
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,194 +19,84 @@ namespace unitfiles {
 
 namespace {
 
-// The units of this process that are open, by serial: their temporary files
-// are no leftovers.
-std::mutex openUnitsLock;
-QSet<quint64> openUnits;
-std::atomic<quint64> nextSerial{1};
-
-bool unitIsOpen(quint64 serial)
+JudgedTarget judge(const JournalEntry &entry, const QString &folder)
 {
-    const std::lock_guard<std::mutex> lock(openUnitsLock);
-    return openUnits.contains(serial);
-}
+    struct stat st;
+    if (::lstat(pathIn(folder, entry.staged).constData(), &st) == 0)
+        return {TargetState::Untouched, QString(), false};
+    // The old bytes first: a target saved again with the bytes it held is back already.
+    const FileCheck now = checkFile(pathIn(folder, entry.name),
+                                    entry.isNew() ? QList<FileIdentity>{entry.fresh}
+                                                  : QList<FileIdentity>{entry.old, entry.fresh});
+    if (!entry.isNew() && now.regular && now.holds == 0)
+        return {TargetState::Back, QString(), false};
+    // The unit's own kept file has one name once the target's has gone to the new file.
+    FileCheck kept;
+    if (!entry.isNew())
+        kept = checkFile(pathIn(folder, entry.kept), {entry.old});
+    const bool keptWhole = kept.regular && kept.holds == 0 && kept.links == 1;
+    const auto changed = [&](const QString &why) { return JudgedTarget{TargetState::Changed, why, keptWhole}; };
 
-bool processIsAlive(qint64 pid)
-{
-    if (pid <= 0 || pid > std::numeric_limits<pid_t>::max())
-        return false;
-    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
-}
-
-QByteArray pathIn(const QString &folder, const QByteArray &name)
-{
-    return QFile::encodeName(folder) + '/' + name;
+    if (!now.exists())
+        return entry.isNew() ? JudgedTarget{TargetState::Back, QString(), false} : changed(QStringLiteral("it is gone"));
+    if (now.error)
+        return {TargetState::Unknown, systemReason(now.error), false};
+    if (!now.regular)
+        return changed(QStringLiteral("it is no longer a file"));
+    const qsizetype written = entry.isNew() ? 0 : 1;
+    if (now.holds != written)
+        return changed(QStringLiteral("it does not hold what that save wrote"));
+    if (entry.isNew())
+        return {TargetState::Written, QString(), false};
+    if (kept.error && kept.exists())
+        return {TargetState::Unknown, systemReason(kept.error), false};
+    if (!keptWhole)
+        return changed(QStringLiteral("%1 does not hold what it held before that save, under that one name")
+                           .arg(QFile::decodeName(entry.kept)));
+    return {TargetState::Written, QString(), true};
 }
 
 } // namespace
 
-int openFolder(const QString &folder)
-{
-    return ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-}
-
-QString systemReason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-QString shown(const QString &path)
-{
-    return shortenedName(QDir::toNativeSeparators(path));
-}
-
-QString shown(const QByteArray &path)
-{
-    return shown(QFile::decodeName(path));
-}
-
-int writeAll(int fd, const char *data, qint64 size)
-{
-    for (qint64 done = 0; done < size;) {
-        const qint64 n = fileCalls().write(fd, data + done, size - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return n < 0 ? errno : ENOSPC;
-        done += n;
-    }
-    return 0;
-}
-
-QString syncFolders(const QStringList &folders)
-{
-    QString failure;
-    for (const QString &folder : folders) {
-        const int fd = openFolder(folder);
-        const bool ok = fd >= 0 && fileCalls().syncFolder(fd);
-        const int error = errno;
-        if (fd >= 0)
-            ::close(fd);
-        if (!ok && failure.isEmpty())
-            failure = QStringLiteral("Could not write the files in %1 to the disk: %2").arg(shown(folder),
-                                                                                          systemReason(error));
-    }
-    return failure;
-}
-
-QStringList unitFileNames(const QString &folder)
-{
-    QStringList names;
-    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
-    if (!dir)
-        return names;
-    const QByteArray prefix(UnitFilePrefix.data(), UnitFilePrefix.size());
-    while (const dirent *entry = ::readdir(dir)) {
-        if (std::strncmp(entry->d_name, prefix.constData(), size_t(prefix.size())) == 0)
-            names << QFile::decodeName(entry->d_name);
-    }
-    ::closedir(dir);
-    return names;
-}
-
-quint64 openUnit()
-{
-    const quint64 serial = nextSerial++;
-    const std::lock_guard<std::mutex> lock(openUnitsLock);
-    openUnits.insert(serial);
-    return serial;
-}
-
-void closeUnit(quint64 serial)
-{
-    const std::lock_guard<std::mutex> lock(openUnitsLock);
-    openUnits.remove(serial);
-}
-
-bool unitMayRun(const UnitFile &file)
-{
-    return file.process == qint64(::getpid()) ? unitIsOpen(file.unit) : processIsAlive(file.process);
-}
-
-void removeLeftovers(const QString &folder)
-{
-    // A unit's file is left over when its process is gone, or is this one and
-    // the unit is closed. A file of any other name is left alone, an earlier
-    // form of these names among them.
-    const QStringList names = unitFileNames(folder);
-    for (const QString &name : names) {
-        const std::optional<UnitFile> file = parseUnitFileName(name);
-        if (!file || unitMayRun(*file))
-            continue;
-        const QByteArray path = QFile::encodeName(folder + u'/' + name);
-        struct stat st;
-        if (file->kind == UnitFile::Staged ||
-            (file->kind == UnitFile::Kept && ::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) &&
-             st.st_nlink > 1))
-            ::unlink(path.constData());
-    }
-}
-
-void removeUnitFiles(const QStringList &folders, qint64 process, quint64 unit)
-{
-    const QString prefix = UnitFile::filesPrefix(process, unit);
-    for (const QString &folder : folders)
-        for (const QString &name : unitFileNames(folder))
-            if (name.startsWith(prefix))
-                ::unlink(QFile::encodeName(folder + u'/' + name).constData());
-}
-
 RollBack rollBackEntries(const QList<JournalEntry> &entries, const FolderPaths &folders)
 {
     RollBack done;
+    for (const JournalEntry &entry : entries) {
+        const QString folder = folders.value(entry.folder);
+        const JudgedTarget judged = judge(entry, folder);
+        const QString target = shown(pathIn(folder, entry.name));
+        if (judged.state == TargetState::Unknown)
+            done.notBack << target + QStringLiteral(": ") + judged.why;
+        else if (judged.state == TargetState::Changed)
+            done.changed << target + QStringLiteral(": left as it is: ") + judged.why;
+        done.judged << judged;
+    }
+    if (!done.done())
+        return done;
+
     QStringList touched;
     for (qsizetype i = entries.size() - 1; i >= 0; --i) {
+        if (done.judged[i].state != TargetState::Written)
+            continue;
         const JournalEntry &entry = entries[i];
         const QString folder = folders.value(entry.folder);
         const QByteArray target = pathIn(folder, entry.name);
         const auto notBack = [&](const QString &what) { done.notBack << shown(target) + QStringLiteral(": ") + what; };
-        const auto leftAsItIs = [&](const QString &why) {
-            done.leftAsItIs << shown(target) + QStringLiteral(": left as it is: ") + why;
-        };
-
-        struct stat st;
-        const bool stagedThere = ::lstat(pathIn(folder, entry.staged).constData(), &st) == 0;
-        const bool targetThere = ::lstat(target.constData(), &st) == 0;
-        if (!targetThere && errno != ENOENT) {
-            notBack(systemReason(errno));
-            continue;
-        }
-        const std::optional<FileIdentity> now =
-            targetThere && S_ISREG(st.st_mode) ? identityOfFile(target) : std::optional<FileIdentity>();
-        // Never replaced by the unit, or back already.
-        if (stagedThere || (!entry.isNew() && now == entry.old) || (entry.isNew() && !targetThere))
-            continue;
-        if (targetThere && now != entry.fresh) {
-            leftAsItIs(QStringLiteral("it does not hold what that save wrote"));
-            continue;
-        }
         if (entry.isNew()) {
-            if (::unlink(target.constData()) != 0 && errno != ENOENT)
+            if (::unlink(target.constData()) != 0 && errno != ENOENT) {
                 notBack(QStringLiteral("not removed (%1)").arg(systemReason(errno)));
-            else if (!touched.contains(folder))
-                touched << folder;
-            continue;
-        }
-        const QByteArray kept = pathIn(folder, entry.kept);
-        if (!holdsBytes(kept, entry.old)) {
-            leftAsItIs(QStringLiteral("%1 does not hold what it held before that save")
-                           .arg(QFile::decodeName(entry.kept)));
-            continue;
-        }
-        if (!fileCalls().rename(kept, target))
+                continue;
+            }
+        } else if (!fileCalls().rename(pathIn(folder, entry.kept), target)) {
             notBack(QStringLiteral("not put back (%1); what it held before is in %2")
                         .arg(systemReason(errno), QFile::decodeName(entry.kept)));
-        else if (!touched.contains(folder))
+            continue;
+        }
+        if (!touched.contains(folder))
             touched << folder;
     }
     if (done.notBack.isEmpty())
-        if (const QString unsynced = syncFolders(touched); !unsynced.isEmpty())
-            done.notBack << unsynced;
+        done.unsynced = syncFolders(touched);
     return done;
 }
 
@@ -224,11 +106,55 @@ using namespace unitfiles;
 
 namespace {
 
-using Recovery = FileTransaction::Recovery;
-using FoundUnit = FileTransaction::FoundUnit;
+// The ending of the names the kept files of a unit set aside go to, beside
+// their targets: never a unit's file, and one unit's alone.
+QByteArray setAsideEnding(const UnitFile &unit)
+{
+    return ".before-save-" + QByteArray::number(unit.process) + '-' + QByteArray::number(unit.unit);
+}
+
+// Takes a unit whose files have changed since out of play: nothing of it is
+// put back, and nothing of it can act again. Its kept files that hold what a
+// target held before go beside their targets, under the target's name and an
+// ending of the unit's; its journal, its staged files and the kept files whose
+// bytes another name holds go. A kept file alone that does not hold what the
+// journal says stays as it is. The files changed since come first in the list.
+void setAside(const QList<JournalEntry> &entries, const RollBack &back, const FolderPaths &folders,
+              const UnitFile &unit, const QByteArray &journal, FoundUnit *found)
+{
+    const QByteArray ending = setAsideEnding(unit);
+    QStringList changed, written;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const JournalEntry &entry = entries[i];
+        const JudgedTarget &judged = back.judged[i];
+        if (judged.state == TargetState::Untouched || judged.state == TargetState::Back)
+            continue;
+        const QString folder = folders.value(entry.folder);
+        QString line = shown(pathIn(folder, entry.name)) + QStringLiteral(": left as it is: ");
+        if (judged.state == TargetState::Changed)
+            line += judged.why;
+        else
+            line += entry.isNew() ? QStringLiteral("it is new with that save") : QStringLiteral("it holds what that save wrote");
+        if (!entry.isNew() && judged.keptWhole) {
+            const QByteArray kept = pathIn(folder, entry.kept);
+            const QByteArray named = pathIn(folder, entry.name.left(FileNameMax - ending.size()) + ending);
+            if (::renameat2(AT_FDCWD, kept.constData(), AT_FDCWD, named.constData(), RENAME_NOREPLACE) == 0 &&
+                named.endsWith(entry.name + ending))
+                found->keptEnding = QString::fromLatin1(ending);
+            else
+                line += QStringLiteral("; what it held before that save is in %1")
+                            .arg(shown(QFileInfo::exists(QFile::decodeName(kept)) ? kept : named));
+        }
+        (judged.state == TargetState::Changed ? changed : written) << line;
+    }
+    found->files = changed + written;
+    ::unlink(journal.constData());
+    removeUnitFiles(folders.values(), unit.process, unit.unit, true);
+    (void)syncFolders(folders.values());
+}
 
 // Makes whole the unit of the journal `unit` in `folder` when its process
-// stopped: see FileTransaction::recover.
+// stopped: see recoverUnits.
 void recoverUnit(const QString &folder, const UnitFile &unit, const FolderPaths &folders,
                  const QStringList &folderNames, Recovery *report)
 {
@@ -236,46 +162,41 @@ void recoverUnit(const QString &folder, const UnitFile &unit, const FolderPaths 
     const QByteArray path = QFile::encodeName(journalPath);
     FoundUnit found;
     found.journal = journalPath;
-    const auto ignored = [&](const QString &why) {
+    const auto refused = [&](const QString &why) {
         found.reason = why;
-        report->ignored << found;
+        report->refused << found;
     };
     struct stat st;
     if (::lstat(path.constData(), &st) != 0) {
         if (errno != ENOENT)
-            ignored(systemReason(errno));
+            refused(systemReason(errno));
         return;
     }
     if (S_ISLNK(st.st_mode)) {
-        ignored(systemReason(ELOOP));
+        refused(systemReason(ELOOP));
         return;
     }
     const OpenedFile opened(journalPath);
     if (opened.problem() == OpenedFile::Problem::Missing)
         return;
     if (!opened.ok()) {
-        ignored(opened.problem() == OpenedFile::Problem::Folder ? QStringLiteral("it is not a regular file")
+        refused(opened.problem() == OpenedFile::Problem::Folder ? QStringLiteral("it is not a regular file")
                                                                 : opened.reason());
         return;
     }
     // A running unit holds its journal locked from before its name appears;
     // where the file system has no locks, its process tells. A journal gone
     // or replaced once locked was made whole by another process meanwhile.
+    // Nothing of it is read before.
     const bool locked = fileCalls().lock(opened.descriptor());
     const bool heldByAnother = !locked && errno == EWOULDBLOCK;
     if (heldByAnother || (!locked && unitMayRun(unit)))
         return;
     if (const std::optional<FileStamp> now = fileStamp(journalPath); !now || !now->sameFile(opened.stamp()))
         return;
-    // Read to one byte past the cap, which the reader refuses by its size.
-    const FileRead bytes = readOpenedFile(opened, std::min(opened.size(), JournalMaxSize + 1), journalPath);
-    if (!bytes) {
-        ignored(bytes.error);
-        return;
-    }
-    const Result<JournalRead> journal = readJournal(bytes.value, unit.process, unit.unit, folderNames);
+    const Result<JournalRead> journal = readJournalFile(opened.descriptor(), unit.process, unit.unit, folderNames);
     if (!journal) {
-        ignored(journal.error);
+        refused(journal.error);
         return;
     }
     for (const JournalEntry &entry : journal.value.entries) {
@@ -292,14 +213,17 @@ void recoverUnit(const QString &folder, const UnitFile &unit, const FolderPaths 
         return;
     if (unit.kind == UnitFile::Journal && journal.value.whole) {
         const RollBack back = rollBackEntries(journal.value.entries, folders);
-        found.files = back.notBack + back.leftAsItIs;
-        if (!back.notBack.isEmpty()) {
+        if (!back.notBack.isEmpty() || !back.unsynced.isEmpty()) {
+            found.files = back.notBack;
+            if (!back.unsynced.isEmpty())
+                found.files << back.unsynced;
             report->stuck << found;
             return;
         }
-        if (!back.leftAsItIs.isEmpty()) {
-            found.reason = QStringLiteral("its files do not hold what it says");
-            report->ignored << found;
+        if (!back.changed.isEmpty()) {
+            found.reason = QStringLiteral("its files have changed since");
+            setAside(journal.value.entries, back, folders, unit, path, &found);
+            report->setAside << found;
             return;
         }
     }
@@ -313,7 +237,7 @@ void recoverUnit(const QString &folder, const UnitFile &unit, const FolderPaths 
 
 } // namespace
 
-FileTransaction::Recovery FileTransaction::recover(const QStringList &folders)
+Recovery recoverUnits(const QStringList &folders)
 {
     // Each folder by its name, as journals name them; a name two folders share names neither.
     FolderPaths byName;

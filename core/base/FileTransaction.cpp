@@ -1,6 +1,7 @@
 #include "core/base/FileTransaction.h"
 
 #include "core/base/FileRecovery.h"
+#include "core/base/UnitFiles.h"
 #include "core/base/NameList.h"
 
 #include <QDir>
@@ -91,11 +92,12 @@ QStringList FileTransaction::staged() const
 void FileTransaction::discard()
 {
     // Once the journal stays (a commit put back only in part), so does every
-    // file it names: recover() needs them.
+    // file it names: the recovery needs them. A kept name that the unit did
+    // not make is not its to remove.
     if (!m_partlyCommitted) {
         for (const Staged &file : std::as_const(m_files)) {
             ::unlink(file.tempPath.constData());
-            if (!file.keptPath.isEmpty())
+            if (file.keptMade)
                 ::unlink(file.keptPath.constData());
         }
     }
@@ -115,14 +117,16 @@ QByteArray FileTransaction::unitPath(const QString &folder, UnitFile::Kind kind,
 FileResult FileTransaction::keepAside(Staged &file)
 {
     // A second name for the file costs nothing; a file system without links gets a copy.
-    if (fileCalls().link(file.targetPath, file.keptPath))
+    if (fileCalls().link(file.targetPath, file.keptPath)) {
+        file.keptMade = true;
         return FileResult::success();
-    if (const int error = copyFile(file.targetPath, file.keptPath); error) {
-        file.keptPath.clear();
+    }
+    // The copy is made anew: a name there already is not the unit's.
+    if (const int error = copyFile(file.targetPath, file.keptPath); error)
         return FileResult::failure(QStringLiteral("Could not write %1: the file there could not be kept aside "
                                                   "while the others are written: %2")
                                        .arg(shown(file.target), systemReason(error)));
-    }
+    file.keptMade = true;
     return FileResult::success();
 }
 
@@ -152,10 +156,9 @@ FileResult FileTransaction::beginJournal(const QString &folder)
     if (fd < 0)
         return failed(systemReason(errno));
     int error = fileCalls().lock(fd) ? 0 : errno;
-    if (error == EWOULDBLOCK)
-        return failed(systemReason(error));
     // A file system without locks: the unit's process tells that it runs.
-    error = writeAll(fd, bytes.constData(), bytes.size());
+    if (error != EWOULDBLOCK)
+        error = writeAll(fd, bytes.constData(), bytes.size());
     if (!error && !fileCalls().rename(draft, path))
         error = errno;
     if (error) {
@@ -172,7 +175,7 @@ void FileTransaction::endJournal(bool remove)
 {
     if (m_journal < 0)
         return;
-    // Removed before its lock goes, so that no recover() takes the unit for one that died.
+    // Removed before its lock goes, so that no recovery takes the unit for one that died.
     if (remove)
         ::unlink(m_journalPath.constData());
     ::close(m_journal);
@@ -255,16 +258,22 @@ FileResult FileTransaction::rollBack(const QString &error)
         folders.insert(folderName(file.folder), file.folder);
     const RollBack back = rollBackEntries(journalEntries(), folders);
     if (back.done()) {
+        // Every file is back as it was, whether or not its folder reached the
+        // disk: there is nothing left for the recovery to do.
         discard();
         endJournal(true);
+        if (!back.unsynced.isEmpty())
+            return FileResult::failure(error + QStringLiteral(".\nThe earlier files are back in place, but their "
+                                                              "folder could not be written to the disk either: ") +
+                                       back.unsynced);
         return FileResult::failure(error);
     }
-    // What holds what the unit wrote stays with the journal, for recover().
+    // What holds what the unit wrote stays with the journal, for the recovery.
     m_partlyCommitted = true;
     discard();
     endJournal(false);
     return FileResult::failure(error + QStringLiteral("; these files could not be put back as they were:\n") +
-                               nameListText(back.notBack + back.leftAsItIs));
+                               nameListText(back.notBack + back.changed));
 }
 
 FileResult FileTransaction::commit()

@@ -11,13 +11,14 @@
 // by the same routine the next start uses (core/base/FileRecovery.h).
 //
 // After a crash at any moment every target is either its old whole self or
-// its new whole self, and recover() at the next start makes the unit whole:
+// its new whole self, and the recovery at the next start (recoverUnits,
+// core/base/FileRecovery.h) makes the unit whole:
 // a unit stopped before its journal said it was whole is put back as it was
 // before its commit, one stopped after is left in place; either way its
 // temporary files go. Temporary files that a unit left behind when its
 // process died are removed by the next unit that writes in the same folder,
 // except the journals and the kept-aside files that may hold the only copy of
-// a target's old bytes: those are recover()'s.
+// a target's old bytes: those are the recovery's.
 
 #include "core/base/FileCalls.h"
 #include "core/base/Files.h"
@@ -48,12 +49,12 @@ public:
     // back, the new ones removed), and the error names the file; should a
     // target not go back as it was, partlyCommitted() says so, the error
     // names that file and the file holding its old bytes, and the journal
-    // stays so that recover() puts it back later. The unit is empty afterwards.
+    // stays so that the recovery puts it back later. The unit is empty afterwards.
     // Every target's folder must have a name of its own among the unit's folders.
     FileResult commit();
 
     // After a commit that failed: true when the disk holds the unit in part
-    // (a target could not be put back as it was; the journal stays for recover()).
+    // (a target could not be put back as it was; the journal stays for the recovery).
     bool partlyCommitted() const { return m_partlyCommitted; }
 
     // The targets staged and not yet committed, in order.
@@ -61,42 +62,6 @@ public:
 
     // The name of a temporary file of a unit: for tests that look for leftovers.
     static bool isTemporaryName(const QString &fileName);
-
-    // A unit that recover() found, by its journal, and the targets it names,
-    // each as "<folder's name>/<file name>".
-    struct FoundUnit {
-        QString journal;        // its path
-        QStringList targets;
-        QStringList newTargets; // those that had no file before the unit
-        QStringList files;      // the files not as the unit left them, one line each, with why
-        QString reason;         // why its journal was not acted on
-    };
-
-    // What recover() did.
-    struct Recovery {
-        QList<FoundUnit> undone;   // put back as they were before their commit
-        QList<FoundUnit> finished; // whose files were all in place: their temporary files went
-        // Units with a file that could not be put back, a system call having
-        // failed: the journal and their files stay, tried again at every recover().
-        QList<FoundUnit> stuck;
-        // Journals that are not ones a unit writes, or whose files are not what
-        // the unit wrote or kept: nothing they name is changed, and they stay.
-        QList<FoundUnit> ignored;
-        // False while a unit is stuck: what it would put back could be written over.
-        bool ok() const { return stuck.isEmpty(); }
-    };
-
-    // Makes whole every unit whose process stopped while its files went in
-    // place, from the journals in `folders`, which are to hold every folder
-    // such a unit writes in, each under a name of its own (the start, and a
-    // save before it writes, call it with theirs). For each: every target that
-    // holds what the unit wrote goes back to what it held before, or goes if
-    // it is new, then every temporary file of the unit and its journal go. A
-    // unit whose journal said it was whole keeps its files; only its temporary
-    // files go. Units still running, in this process or another, are left
-    // alone; so is every file of another kind, and every file that does not
-    // hold what the journal says.
-    [[nodiscard]] static Recovery recover(const QStringList &folders);
 
 private:
     struct Staged {
@@ -107,6 +72,7 @@ private:
         FileIdentity fresh;  // what tempPath holds
         QByteArray keptPath; // the file it replaces, kept aside during the commit; empty for a new file
         FileIdentity old;    // what keptPath holds
+        bool keptMade = false; // keptPath is the unit's: keepAside() made it
     };
 
     QByteArray newTempPath(const QString &folder, UnitFile::Kind kind);

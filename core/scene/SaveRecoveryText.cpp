@@ -7,7 +7,7 @@
 namespace {
 
 // The scene a unit saved: the name of its scene file in Scenes/.
-QString sceneOf(const FileTransaction::FoundUnit &unit, bool *first)
+QString sceneOf(const FoundUnit &unit, bool *first)
 {
     for (const QString &target : unit.targets) {
         if (target.startsWith(QLatin1String("Scenes/")) && target.endsWith(QLatin1String(".scn"), Qt::CaseInsensitive)) {
@@ -18,7 +18,7 @@ QString sceneOf(const FileTransaction::FoundUnit &unit, bool *first)
     return QString();
 }
 
-QString undoneSentence(const FileTransaction::FoundUnit &unit)
+QString undoneSentence(const FoundUnit &unit)
 {
     bool first = false;
     const QString scene = sceneOf(unit, &first);
@@ -34,7 +34,7 @@ QString undoneSentence(const FileTransaction::FoundUnit &unit)
         .arg(scene);
 }
 
-QString finishedSentence(const FileTransaction::FoundUnit &unit)
+QString finishedSentence(const FoundUnit &unit)
 {
     bool first = false;
     const QString scene = sceneOf(unit, &first);
@@ -46,47 +46,62 @@ QString finishedSentence(const FileTransaction::FoundUnit &unit)
         .arg(scene);
 }
 
-QString journalName(const FileTransaction::FoundUnit &unit)
+QString journalName(const FoundUnit &unit)
 {
     return shortenedName(QDir::toNativeSeparators(unit.journal));
 }
 
+// A save set aside: nothing of it was put back, since files of it had changed.
+QString setAsideSentence(const FoundUnit &unit)
+{
+    bool first = false;
+    const QString scene = sceneOf(unit, &first);
+    const QString save = scene.isEmpty() ? QStringLiteral("A save")
+                                         : QStringLiteral("The save of the scene \"%1\"").arg(scene);
+    return save + QStringLiteral(" was cut off by a crash or a power cut, and some of its files have changed since. "
+                                 "So as not to undo those changes, none of its files was put back, and its record "
+                                 "%1 was removed: it will not act again. Please check the scene and save it again.")
+                      .arg(journalName(unit)) +
+           (unit.keptEnding.isEmpty()
+                ? QString()
+                : QStringLiteral(" What the files it had replaced held before it is kept beside each, under its "
+                                 "name followed by \"%1\".")
+                      .arg(unit.keptEnding)) +
+           QStringLiteral(" The files it left as they are:");
+}
+
 } // namespace
 
-QString saveRecoveryNotice(const FileTransaction::Recovery &recovery)
+QString saveRecoveryNotice(const Recovery &recovery)
 {
     QStringList parts;
     QStringList saves;
-    for (const FileTransaction::FoundUnit &unit : recovery.undone)
+    for (const FoundUnit &unit : recovery.undone)
         saves << undoneSentence(unit);
-    for (const FileTransaction::FoundUnit &unit : recovery.finished)
+    for (const FoundUnit &unit : recovery.finished)
         saves << finishedSentence(unit);
     if (!saves.isEmpty())
         parts << nameListText(saves);
-    if (!recovery.ignored.isEmpty()) {
-        QStringList records, files;
-        for (const FileTransaction::FoundUnit &unit : recovery.ignored) {
+    for (const FoundUnit &unit : recovery.setAside)
+        parts << setAsideSentence(unit) + u'\n' + nameListText(unit.files);
+    if (!recovery.refused.isEmpty()) {
+        QStringList records;
+        for (const FoundUnit &unit : recovery.refused)
             records << journalName(unit) + QStringLiteral(": ") + unit.reason;
-            files << unit.files;
-        }
-        QString text = QStringLiteral("These records of a save that was cut off were left as they are, and nothing "
-                                      "they name was changed: they were not written by this program for these "
-                                      "files, or the files have changed since. They are named here at every start "
-                                      "until they are deleted:\n") +
-                       nameListText(records);
-        if (!files.isEmpty())
-            text += QStringLiteral("\nThe files they name:\n") + nameListText(files);
-        parts << text;
+        parts << QStringLiteral("These records of a save were left as they are, and nothing they name was changed: "
+                                "they were not written by this program for these folders, or could not be read. "
+                                "They are named here at every start until they are deleted:\n") +
+                     nameListText(records);
     }
     return parts.join(QStringLiteral("\n\n"));
 }
 
-QString saveRecoveryProblem(const FileTransaction::Recovery &recovery)
+QString saveRecoveryProblem(const Recovery &recovery)
 {
     if (recovery.ok())
         return QString();
     QStringList records, files;
-    for (const FileTransaction::FoundUnit &unit : recovery.stuck) {
+    for (const FoundUnit &unit : recovery.stuck) {
         records << journalName(unit);
         files << unit.files;
     }

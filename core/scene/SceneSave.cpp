@@ -1,6 +1,7 @@
 #include "core/scene/SceneSave.h"
 
 #include "core/base/Files.h"
+#include "core/base/FileRecovery.h"
 #include "core/base/FileTransaction.h"
 #include "core/scene/SaveRecoveryText.h"
 #include "core/base/Numbers.h"
@@ -334,7 +335,7 @@ Result<QString> recoverSaves(const QString &baseFolder)
     QStringList folders;
     for (const char *folder : kSaveFolders)
         folders << saveRootFolder(baseFolder) + QLatin1String(folder);
-    const FileTransaction::Recovery recovery = FileTransaction::recover(folders);
+    const Recovery recovery = recoverUnits(folders);
     if (!recovery.ok())
         return Result<QString>::failure(saveRecoveryProblem(recovery));
     return Result<QString>::success(saveRecoveryNotice(recovery));

@@ -52,7 +52,7 @@ struct SceneSaveFailure {
 QString existingSceneName(const QString &baseFolder, const QString &name);
 
 // Makes whole every save under `baseFolder` that was cut off while its files
-// went in place (FileTransaction::recover over Scenes, Images and Data): the
+// went in place (recoverUnits over Scenes, Images and Data): the
 // scene it was replacing comes back whole. Gives what to tell the user (empty
 // when nothing), or fails with what to tell when a save's files could not all
 // be put back. The start calls it, and so does every save before it looks at

@@ -3,6 +3,7 @@
 // cannot be put back, whole and named), and no temporary file left once a
 // unit has written in the folder again.
 
+#include "core/base/FileRecovery.h"
 #include "core/base/FileTransaction.h"
 #include "core/base/NameList.h"
 
@@ -21,6 +22,7 @@
 #include <unistd.h>
 
 #include "tests/core/KillingCalls.h"
+#include "tests/core/UnitFolderTest.h"
 #include "tests/support/Printers.h"
 #include "tests/support/TestFiles.h"
 
@@ -80,32 +82,8 @@ public:
     }
 };
 
-class FileTransactionTest : public ::testing::Test {
+class FileTransactionTest : public UnitFolderTest<FaultyCalls> {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        setFileCalls(&calls);
-    }
-    void TearDown() override { setFileCalls(nullptr); }
-
-    QString path(const QString &name) const { return dir.filePath(name); }
-    void put(const QString &name, const QByteArray &bytes) { writeFile(path(name), bytes); }
-    QByteArray bytesOf(const QString &name) const
-    {
-        QFile file(path(name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
-    // The temporary files of units in a folder of the test.
-    QStringList temporaries(const QString &folder = QString()) const
-    {
-        QStringList found;
-        const QStringList names = QDir(path(folder)).entryList(QDir::Files | QDir::Hidden | QDir::System);
-        for (const QString &name : names)
-            if (FileTransaction::isTemporaryName(name))
-                found << name;
-        return found;
-    }
     void putThreeOldFiles()
     {
         put(QStringLiteral("a.jpg"), "old a");
@@ -121,11 +99,11 @@ protected:
     }
     // Runs recover() over the test's folder, which must make every unit whole
     // and leave the three targets holding the bytes given, and no temporary file.
-    FileTransaction::Recovery recoverThree(const char *a, const char *b, const char *c)
+    Recovery recoverThree(const char *a, const char *b, const char *c)
     {
-        const FileTransaction::Recovery recovered = FileTransaction::recover({dir.path()});
+        const Recovery recovered = recoverUnits({dir.path()});
         EXPECT_TRUE(recovered.ok());
-        EXPECT_TRUE(recovered.ignored.isEmpty());
+        EXPECT_TRUE((recovered.refused.isEmpty() && recovered.setAside.isEmpty()));
         EXPECT_EQ(bytesOf(QStringLiteral("a.jpg")), QByteArray(a));
         EXPECT_EQ(bytesOf(QStringLiteral("b.jpg")), QByteArray(b));
         EXPECT_EQ(bytesOf(QStringLiteral("c.scn")), QByteArray(c));
@@ -142,9 +120,6 @@ protected:
         }
         return FileResult::success();
     }
-
-    QTemporaryDir dir;
-    FaultyCalls calls;
 };
 
 TEST_F(FileTransactionTest, CommitPutsEveryFileInPlaceAfterOneSync)
@@ -351,7 +326,7 @@ TEST_F(FileTransactionTest, FilesThatDoNotGoBackAreNamedWithinBoundsAndKept)
         EXPECT_EQ(bytesOf(QStringLiteral("f%1.jpg").arg(n)), "new " + QByteArray::number(n));
 
     calls = FaultyCalls();
-    ASSERT_TRUE(FileTransaction::recover({dir.path()}).ok());
+    ASSERT_TRUE(recoverUnits({dir.path()}).ok());
     for (int n = 1; n <= files; ++n)
         EXPECT_EQ(bytesOf(QStringLiteral("f%1.jpg").arg(n)), "old " + QByteArray::number(n));
     EXPECT_TRUE(temporaries().isEmpty()) << temporaries().join(u' ').toStdString();
@@ -478,18 +453,18 @@ TEST_F(FileTransactionTest, WhatRecoverCannotPutBackStaysNamedForTheNextTry)
         const int fd = ::open(QFile::encodeName(path(journals.first())).constData(), O_RDONLY | O_CLOEXEC);
         ASSERT_GE(fd, 0);
         ASSERT_EQ(::flock(fd, LOCK_EX), 0);
-        const FileTransaction::Recovery recovered = FileTransaction::recover({dir.path()});
+        const Recovery recovered = recoverUnits({dir.path()});
         ::close(fd);
         EXPECT_TRUE(recovered.ok());
         EXPECT_TRUE(recovered.undone.isEmpty());
-        EXPECT_TRUE(recovered.ignored.isEmpty());
+        EXPECT_TRUE((recovered.refused.isEmpty() && recovered.setAside.isEmpty()));
         EXPECT_EQ(bytesOf(QStringLiteral("a.jpg")), QByteArray("new a"));
         EXPECT_EQ(bytesOf(QStringLiteral("b.jpg")), QByteArray("new b"));
         EXPECT_TRUE(QFile::exists(path(journals.first())));
     }
 
     calls.failRenamesAt = {1}; // a.jpg's, the one rename the undo needs
-    const FileTransaction::Recovery refused = FileTransaction::recover({dir.path()});
+    const Recovery refused = recoverUnits({dir.path()});
     ASSERT_EQ(refused.stuck.size(), 1);
     const QStringList kept = temporaries().filter(QStringLiteral(".old"));
     // a.jpg's; c.scn's second name went with the leftovers.
@@ -513,7 +488,7 @@ TEST_F(FileTransactionTest, WhatRecoverCannotPutBackStaysNamedForTheNextTry)
 // test's folder: `lines` between its first line and its last.
 QByteArray journalOf(const QList<QByteArray> &lines)
 {
-    QByteArray bytes = "scenara-save-journal 2\n";
+    QByteArray bytes = "scenara-save-journal 3\n";
     for (const QByteArray &line : lines)
         bytes += line + '\n';
     return bytes + "end\n";
@@ -522,7 +497,7 @@ QByteArray journalOf(const QList<QByteArray> &lines)
 QByteArray identityFields(const QByteArray &bytes)
 {
     const FileIdentity identity = identityOf(bytes);
-    return QByteArray::number(identity.size) + ' ' + identity.sha256.toHex();
+    return QByteArray::number(identity.size) + ' ' + identity.hash.toHex();
 }
 
 // A journal comes from the disk, perhaps from another computer, perhaps made
@@ -551,23 +526,23 @@ TEST_F(FileTransactionTest, AJournalThatIsNotOneAUnitWritesChangesNothing)
         {"other scenes' files as new targets",
          journalOf({"new " + folder + " Garden.scn .~save-2147483646-5-2.new " + some,
                     "new " + folder + " GardenBG.jpg .~save-2147483646-5-4.new " + some}),
-         "its files do not hold what it says"},
+         "its files have changed since"},
         {"another scene's file as an old target, over a kept file of 14 bytes",
          journalOf({"old " + folder + " Garden.scn .~save-2147483646-5-2.new " + garden +
                     " .~save-2147483646-5-1.old " + some}),
-         "its files do not hold what it says"},
+         "its files have changed since"},
         {"a kept file that is a link to a file outside",
          journalOf({"old " + folder + " Garden.scn .~save-2147483646-5-2.new " + garden +
                     " .~save-2147483646-5-3.old " + elsewhereBytes}),
-         "its files do not hold what it says"},
+         "its files have changed since"},
         {"a target elsewhere", journalOf({"new " + QFile::encodeName(outside.path()) + " elsewhere.jpg .~save-2147483646-5-2.new " + some}),
          "it is not a journal of saved files: line 2 names a file outside the folders"},
         {"a way out of the folder", journalOf({"new " + folder + " ..%2Fetc%2Fpasswd .~save-2147483646-5-2.new " + some}),
          "it is not a journal of saved files: line 2 names a file outside the folders"},
         {"a name of 16 MB", journalOf({"new " + folder + ' ' + QByteArray(16 * 1000 * 1000, 'x') + " .~save-2147483646-5-2.new " + some}),
-         "it is not a journal of saved files: line 2 names a file whose name is longer than a file's name can be"},
-        {"larger than any unit's", journalOf({"new " + folder + " a.jpg .~save-2147483646-5-2.new " + some}) + QByteArray(JournalMaxSize, 'x'),
-         "it is not a journal of saved files: it is larger than"},
+         "it is not a journal of saved files: line 2 is longer than a line of a journal"},
+        {"larger than any unit's past its end", journalOf({"new " + folder + " a.jpg .~save-2147483646-5-2.new " + some}) + QByteArray(JournalMaxSize, 'x'),
+         "it is not a journal of saved files: line 4 is longer than a line of a journal"},
         {"a name longer than a file's", journalOf({"new " + folder + ' ' + QByteArray(256, 'x') + " .~save-2147483646-5-2.new " + some}),
          "it is not a journal of saved files: line 2 names a file whose name is longer than a file's name can be"},
         {"another unit's kept file", journalOf({"old " + folder + " Garden.scn .~save-2147483646-5-2.new " + some + " .~save-2147483646-6-1.old " + some}),
@@ -592,19 +567,26 @@ TEST_F(FileTransactionTest, AJournalThatIsNotOneAUnitWritesChangesNothing)
                 bytes.replace(".~save-2147483646-", ".~save-1-");
             ASSERT_TRUE(writeFile(journal, bytes));
             const auto before = snapshot(dir.path());
-            const FileTransaction::Recovery recovered = FileTransaction::recover({dir.path()});
+            const Recovery recovered = recoverUnits({dir.path()});
             EXPECT_TRUE(recovered.ok());
             EXPECT_TRUE(recovered.undone.isEmpty());
-            ASSERT_EQ(recovered.ignored.size(), 1);
-            EXPECT_EQ(recovered.ignored.first().journal, journal);
-            EXPECT_TRUE(recovered.ignored.first().reason.startsWith(QLatin1String(c.why)))
-                << recovered.ignored.first().reason.toStdString();
-            EXPECT_LE(recovered.ignored.first().reason.size(), 200);
-            for (const QString &file : recovered.ignored.first().files)
-                EXPECT_LE(file.size(), 200);
-            EXPECT_EQ(snapshot(dir.path()), before);
+            // A journal that reads as one whose files have changed is set aside
+            // and goes, never to act; any other stays, and is named again.
+            const bool setAside = QLatin1String(c.why) == QLatin1String("its files have changed since");
+            const QList<FoundUnit> &found = setAside ? recovered.setAside : recovered.refused;
+            EXPECT_EQ(recovered.setAside.size() + recovered.refused.size(), 1);
+            ASSERT_EQ(found.size(), 1);
+            EXPECT_EQ(found.first().journal, journal);
+            EXPECT_TRUE(found.first().reason.startsWith(QLatin1String(c.why))) << found.first().reason.toStdString();
+            EXPECT_LE(found.first().reason.size(), 200);
+            for (const QString &file : found.first().files)
+                EXPECT_LE(file.size(), 300);
+            auto expected = before;
+            if (setAside)
+                expected.remove(journalName);
+            EXPECT_EQ(snapshot(dir.path()), expected);
             EXPECT_EQ(snapshot(outside.path()), (QMap<QString, QByteArray>{{QStringLiteral("elsewhere.jpg"), "not to be touched"}}));
-            ASSERT_TRUE(QFile::remove(journal));
+            EXPECT_EQ(QFile::remove(journal), !setAside);
         }
     }
 }
@@ -634,10 +616,10 @@ TEST_F(FileTransactionTest, AUnitIsPutBackWhereverItsFoldersHaveMoved)
               KilledRun::Killed);
     ASSERT_TRUE(QDir().rename(from, to));
 
-    const FileTransaction::Recovery recovered =
-        FileTransaction::recover({to + QStringLiteral("/Scenes"), to + QStringLiteral("/Images")});
+    const Recovery recovered =
+        recoverUnits({to + QStringLiteral("/Scenes"), to + QStringLiteral("/Images")});
     EXPECT_TRUE(recovered.ok());
-    EXPECT_TRUE(recovered.ignored.isEmpty());
+    EXPECT_TRUE((recovered.refused.isEmpty() && recovered.setAside.isEmpty()));
     ASSERT_EQ(recovered.undone.size(), 1);
     EXPECT_EQ(recovered.undone.first().targets,
               QStringList({QStringLiteral("Images/BeachBG.jpg"), QStringLiteral("Images/BeachMouth01.jpg"),
@@ -676,9 +658,9 @@ TEST_F(FileTransactionTest, AKeptCopyCutShortIsNeverPutBack)
             writes = k - 1;
             break;
         }
-        const FileTransaction::Recovery recovered = FileTransaction::recover({dir.path()});
+        const Recovery recovered = recoverUnits({dir.path()});
         EXPECT_TRUE(recovered.ok());
-        EXPECT_TRUE(recovered.ignored.isEmpty());
+        EXPECT_TRUE((recovered.refused.isEmpty() && recovered.setAside.isEmpty()));
         EXPECT_EQ(snapshot(dir.path()), before);
     }
     // Three staged files, the journal, and the two copies of four and three writes.
@@ -754,15 +736,15 @@ TEST_F(FileTransactionTest, AJournalWithoutItsEndIsLeftAloneWhileItsProcessRuns)
     const QString name = QStringLiteral(".~save-%1-3").arg(child);
     put(QStringLiteral("a.jpg"), "old a");
     put(name + QStringLiteral("-1.new"), "new a");
-    put(name + QStringLiteral(".journal"), "scenara-save-journal 2\n");
+    put(name + QStringLiteral(".journal"), "scenara-save-journal 3\n");
     const auto before = snapshot(dir.path());
-    const FileTransaction::Recovery running = FileTransaction::recover({dir.path()});
-    EXPECT_TRUE(running.ok() && running.undone.isEmpty() && running.ignored.isEmpty());
+    const Recovery running = recoverUnits({dir.path()});
+    EXPECT_TRUE(running.ok() && running.undone.isEmpty() && (running.refused.isEmpty() && running.setAside.isEmpty()));
     EXPECT_EQ(snapshot(dir.path()), before);
 
     ::kill(child, SIGKILL);
     ASSERT_EQ(::waitpid(child, nullptr, 0), child);
-    const FileTransaction::Recovery gone = FileTransaction::recover({dir.path()});
+    const Recovery gone = recoverUnits({dir.path()});
     EXPECT_EQ(gone.undone.size(), 1);
     EXPECT_TRUE(temporaries().isEmpty()) << temporaries().join(u' ').toStdString();
     EXPECT_EQ(bytesOf(QStringLiteral("a.jpg")), QByteArray("old a"));

@@ -5,6 +5,7 @@
 // or as the new save writes it, and the next start or save makes the scene
 // wholly the one or the other and removes what the interrupted one left.
 
+#include "core/base/FileRecovery.h"
 #include "core/base/FileTransaction.h"
 #include "core/base/NameList.h"
 #include "designers/frmFormDesign.h"
@@ -454,6 +455,70 @@ TEST_F(SceneSaveUnitTest, WhatTheStartCannotPutBackIsNamedAndTriedAgain)
     EXPECT_EQ(disk(), old);
 }
 
+// A save over Beach cut off with twelve files in place, one of which then
+// changes before the next start (another program, a sync client): the start
+// puts nothing back, says so and where the earlier pictures are, and its
+// journal never acts again. The user's next save of Beach, with the same
+// pictures as the cut-off one, stays whole at every start after.
+TEST_F(SceneSaveUnitTest, ASaveCutOffWhoseFileChangedIsSetAsideAndNeverUndoesALaterSave)
+{
+    save(QStringLiteral("Beach"));
+    ASSERT_EQ(messages.takeTexts(), QStringList{kSaved});
+    const Disk old = disk();
+    drawSources(1);
+    KillingCalls killing;
+    killing.killBefore = 14; // the journal's name, then twelve files
+    ASSERT_EQ(runKilled([this] { saveOverBeach(); }, killing), KilledRun::Killed);
+    const QString changed = QStringLiteral("Images/BeachMouth03.jpg");
+    ASSERT_NE(disk().value(changed), old.value(changed));
+    ASSERT_TRUE(writeFile(base(changed), disk().value(changed) + "123456789"));
+    const Disk cutOff = disk();
+
+    messages.expect(MsgResult::Ok);
+    restart();
+    const QStringList said = messages.takeTexts();
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said.first().startsWith(QStringLiteral(
+        "The save of the scene \"Beach\" was cut off by a crash or a power cut, and some of its files have changed "
+        "since. So as not to undo those changes, none of its files was put back")))
+        << said.first().toStdString();
+    EXPECT_FALSE(said.first().contains(QLatin1String("nothing they name was changed")));
+    EXPECT_TRUE(said.first().contains(shortenedName(base(changed)) +
+                                      QStringLiteral(": left as it is: it does not hold what that save wrote\n")))
+        << said.first().toStdString();
+    EXPECT_TRUE(said.first().contains(QStringLiteral("What the files it had replaced held before it is kept beside "
+                                                     "each, under its name followed by \".before-save-")))
+        << said.first().toStdString();
+    EXPECT_LT(said.first().size(), 2000);
+    // Every file the cut-off save left is as it was; the earlier pictures it had
+    // replaced lie beside them, under the names the message gives.
+    const Disk setAside = disk();
+    EXPECT_TRUE(temporaries(setAside).isEmpty()) << temporaries(setAside).join(u' ').toStdString();
+    for (auto it = cutOff.begin(); it != cutOff.end(); ++it) {
+        if (!temporaries(cutOff).contains(it.key())) {
+            EXPECT_EQ(setAside.value(it.key()), it.value()) << it.key().toStdString();
+        }
+    }
+    const QString keptChanged = changed + QStringLiteral(".before-save-");
+    bool found = false;
+    for (auto it = setAside.begin(); it != setAside.end(); ++it) {
+        if (it.key().startsWith(keptChanged)) {
+            found = true;
+            EXPECT_EQ(it.value(), old.value(changed));
+        }
+    }
+    EXPECT_TRUE(found);
+
+    drawSources(1);
+    ASSERT_EQ(saveOver(QStringLiteral("Beach"), QStringLiteral("Beach")), QStringList{kSaved});
+    const Disk saved = disk();
+    for (int start = 0; start < 3; ++start) {
+        restart();
+        EXPECT_TRUE(messages.takeTexts().isEmpty());
+        EXPECT_EQ(disk(), saved);
+    }
+}
+
 // Journals that came with a base folder from elsewhere, or were made to do
 // harm, naming other scenes' files: the start changes no file of the base
 // folder or beside it, names the journal in one message, and goes on; a save
@@ -464,25 +529,33 @@ TEST_F(SceneSaveUnitTest, AJournalFromElsewhereChangesNothingAndIsNamedOnce)
     ASSERT_EQ(messages.takeTexts(), QStringList{kSaved});
     const QString beside = env.documents + QStringLiteral("/Beside/");
     ASSERT_TRUE(writeFile(beside + QStringLiteral("notes.txt"), "mine"));
-    const QByteArray wrong = "5 " + QByteArray(64, 'a');
-    const QByteArray gardenScene = identityOf(disk().value(QStringLiteral("Scenes/Garden.scn"))).sha256.toHex();
+    const QByteArray wrong = "5 " + QByteArray(32, 'a');
+    const QByteArray gardenScene = identityOf(disk().value(QStringLiteral("Scenes/Garden.scn"))).hash.toHex();
+    // A journal whose files have changed since is set aside at its first
+    // start, never to act again; one that is no journal of a save stays and is
+    // named at every start.
     const struct {
         const char *name;
         QByteArray journal;
+        bool setAside;
     } cases[] = {
         {"other scenes' files as new targets",
-         "scenara-save-journal 2\nnew Scenes Garden.scn .~save-32001-1-1.new " + wrong +
+         "scenara-save-journal 3\nnew Scenes Garden.scn .~save-32001-1-1.new " + wrong +
              "\nnew Images GardenBG.jpg .~save-32001-1-2.new " + wrong + "\nnew Data myscenes.dat .~save-32001-1-3.new " +
-             wrong + "\nend\n"},
+             wrong + "\nend\n",
+         true},
         {"another scene's file as an old target",
-         "scenara-save-journal 2\nold Scenes Garden.scn .~save-32001-1-1.new " +
+         "scenara-save-journal 3\nold Scenes Garden.scn .~save-32001-1-1.new " +
              QByteArray::number(disk().value(QStringLiteral("Scenes/Garden.scn")).size()) + ' ' + gardenScene +
-             " .~save-32001-1-2.old " + wrong + "\nend\n"},
+             " .~save-32001-1-2.old " + wrong + "\nend\n",
+         true},
         {"an earlier form naming absolute paths",
          "scenara-save-journal 1\nnew " + QFile::encodeName(base(QStringLiteral("Scenes/Garden.scn"))) +
-             " .~save-32001-1-1.new\nend\n"},
-        {"a name of 16 MB", "scenara-save-journal 2\nnew Scenes " + QByteArray(16 * 1000 * 1000, 'G') +
-                                " .~save-32001-1-1.new " + wrong + "\nend\n"},
+             " .~save-32001-1-1.new\nend\n",
+         false},
+        {"a name of 16 MB", "scenara-save-journal 3\nnew Scenes " + QByteArray(16 * 1000 * 1000, 'G') +
+                                " .~save-32001-1-1.new " + wrong + "\nend\n",
+         false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -496,12 +569,19 @@ TEST_F(SceneSaveUnitTest, AJournalFromElsewhereChangesNothingAndIsNamedOnce)
         ASSERT_EQ(said.size(), 1);
         EXPECT_TRUE(said.first().contains(shortenedName(QDir::toNativeSeparators(journal)))) << said.first().toStdString();
         EXPECT_LT(said.first().size(), 2000);
-        EXPECT_EQ(disk(), before);
+        Disk expected = before;
+        if (c.setAside)
+            expected.remove(QStringLiteral("Images/.~save-32001-1.journal"));
+        EXPECT_EQ(disk(), expected);
         EXPECT_EQ(snapshot(beside), (QMap<QString, QByteArray>{{QStringLiteral("notes.txt"), "mine"}}));
 
+        if (!c.setAside)
+            messages.expect(MsgResult::Ok);
+        restart();
+        EXPECT_EQ(messages.takeTexts().size(), c.setAside ? 0 : 1);
         drawSources(1);
         ASSERT_EQ(saveOver(QStringLiteral("Garden"), QStringLiteral("Garden")), QStringList{kSaved});
-        ASSERT_TRUE(QFile::remove(journal));
+        EXPECT_EQ(QFile::remove(journal), !c.setAside);
     }
 }
 
