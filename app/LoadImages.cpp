@@ -25,9 +25,6 @@
 #include <QScreen>
 
 namespace {
-// Frames as wide as the stage get the wide layout of the designers and the canvas.
-constexpr int WideSeriesWidth = SceneStageSize.width();
-
 QPushButton *button(QWidget *parent, const QString &name, const QString &text, double left, double top,
                     double width, double height)
 {
@@ -215,7 +212,7 @@ void LoadImages::Image2_Click()
         return;
     }
     form<frmFormDesign>().SetPicture(Xpress1.Picture());
-    if (Xpress1.ImageWidth() == WideSeriesWidth)
+    if (SeriesTakesStageLayout(Xpress1.Picture().size()))
         layoutForWideSeries();
     form<frmFormDesign>().Show();
     Hide();

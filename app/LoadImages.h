@@ -55,7 +55,8 @@ private:
     bool checkSeries(const QString &firstFramePath, int fromFrame, bool withLayerFrames);
     // True when the frame, in any letter case, is a file; FileExists1 is emptied after.
     bool frameExists(const QString &path);
-    // Fits the designers and the canvas to frames 1200 pixels wide.
+    // Fits the designers and the canvas to the stage, for frames 1200 pixels
+    // wide or larger than the stage.
     void layoutForWideSeries();
     // True when the first frame, of `size` pixels, fits the stage, or the
     // user chose to go on with the series anyway; asked once per series.

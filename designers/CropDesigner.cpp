@@ -1,6 +1,7 @@
 #include "designers/CropDesigner.h"
 
 #include "app/Wizard1.h"
+#include "core/scene/PrimaryFrameSeries.h"
 #include "core/scene/SceneDocument.h"
 #include "core/system/Services.h"
 
@@ -308,8 +309,9 @@ void CropDesigner::paintEvent(QPaintEvent *)
 {
     if (m_picture.isNull())
         return;
+    // No more than the stage of a larger frame: what lies past it cannot be placed.
     QPainter painter(this);
-    painter.drawImage(0, 0, m_picture);
+    painter.drawImage(QPoint(0, 0), m_picture, QRect(QPoint(0, 0), m_picture.size().boundedTo(SceneStageSize)));
 }
 
 void CropDesigner::resizeEvent(QResizeEvent *event)

@@ -1,8 +1,8 @@
 #pragma once
-// What every crop designer window has: its picture (one whole frame, drawn
-// from the window's top-left corner at its natural size), the green crop
-// rectangle Shape1 and the rubber-band engine that moves and sizes it with
-// the mouse and eight handles.
+// What every crop designer window has: its picture (one frame, drawn from the
+// window's top-left corner at its natural size, as far as the stage reaches:
+// see SceneStageSize), the green crop rectangle Shape1 and the rubber-band
+// engine that moves and sizes it with the mouse and eight handles.
 //
 // A left press on Shape1 starts a move; after the release the handles appear
 // and a press on one (any button) starts a sizing. While a drag lasts the

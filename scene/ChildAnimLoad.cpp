@@ -1,6 +1,5 @@
 #include "scene/ChildAnimLoad.h"
 
-#include "core/base/Numbers.h"
 #include "core/scene/FrameSetFiles.h"
 #include "core/scene/SceneDocument.h"
 #include "core/scene/SceneFrameFiles.h"
@@ -73,19 +72,14 @@ void ChildAnimLoad::Image2_Click()
 
 bool ChildAnimLoad::childFramesAreThere()
 {
-    const SceneState &s = sceneDocument().state();
-    if (!isFlagOn(s.ChildAutoCropOn))
+    if (!isFlagOn(sceneDocument().state().ChildAutoCropOn))
         return true;
     // The save cuts the series up to its last frame, which follows the count
     // that the user may have changed since the series was loaded.
-    const auto count = toInt16(sceneDocument().dialogs().child.frames);
-    const auto first = wholeNumber16(s.ChildFrameSet.FirstFrame);
-    const auto last = count && first ? lastFrameOf(*first, *count) : std::nullopt;
-    if (last && !s.ChildFrameSet.FrameFolder.toText().isEmpty()) {
-        if (wholeNumber16(s.ChildFrameSet.LastFrame) != last)
-            sceneDocument().editState([&](SceneState &edit) { edit.ChildFrameSet.LastFrame = Value::integer(*last); });
+    if (const auto last = sceneDocument().endSeriesAtCount(&SceneState::ChildFrameSet,
+                                                           sceneDocument().dialogs().child.frames))
         Label9->setText(QString::number(*last));
-    }
+    const SceneState &s = sceneDocument().state();
     return countedFramesAreThere(s.ChildFrameSet, childFramePlan(s, QString(), QString()));
 }
 

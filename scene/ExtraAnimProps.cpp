@@ -139,7 +139,9 @@ void ExtraAnimProps::Command1_Click()
 
 void ExtraAnimProps::Image2_Click()
 {
-    // The save cuts every frame that the Frames box counts; here the count can still change.
+    // The save cuts every frame that the Frames box counts; here the count can
+    // still change, and the designer's last frame follows it.
+    sceneDocument().endSeriesAtCount(&SceneState::ExtraFrameSet, sceneDocument().dialogs().extra.frames);
     const SceneState &s = sceneDocument().state();
     if (!countedFramesAreThere(s.ExtraFrameSet, extraFramePlan(s, QString(), QString())))
         return;

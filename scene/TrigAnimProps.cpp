@@ -87,7 +87,9 @@ void TrigAnimProps::Image2_Click()
 
 void TrigAnimProps::Image1_Click()
 {
-    // The save cuts every frame that the Frames box counts; here the count can still change.
+    // The save cuts every frame that the Frames box counts; here the count can
+    // still change, and the designer's last frame follows it.
+    sceneDocument().endSeriesAtCount(&SceneState::TriggerFrameSet, sceneDocument().dialogs().trigger.frames);
     const SceneState &s = sceneDocument().state();
     if (!countedFramesAreThere(s.TriggerFrameSet, triggerFramePlan(s, QString(), QString())))
         return;

@@ -59,9 +59,19 @@ QString MissingLayerFramesMessage(bool smile, bool brow, const QStringList &miss
     return takes + QStringLiteral(" These frames do not exist:\n") + missing.join(u'\n');
 }
 
+bool SeriesLargerThanStage(QSize size)
+{
+    return size.width() > SceneStageSize.width() || size.height() > SceneStageSize.height();
+}
+
+bool SeriesTakesStageLayout(QSize size)
+{
+    return size.width() == SceneStageSize.width() || SeriesLargerThanStage(size);
+}
+
 QString SeriesLargerThanStageQuestion(QSize size)
 {
-    if (size.width() <= SceneStageSize.width() && size.height() <= SceneStageSize.height())
+    if (!SeriesLargerThanStage(size))
         return QString();
     return QStringLiteral("The pictures of this series are %1 x %2 pixels. The canvas and the croppers show at most "
                           "%3 x %4 pixels, so only the top-left part of each picture can be cropped and placed. "

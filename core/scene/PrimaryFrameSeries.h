@@ -61,6 +61,12 @@ QString MissingLayerFramesMessage(bool smile, bool brow, const QStringList &miss
 // most this much of a frame, and the library window shows the background at
 // this size.
 inline constexpr QSize SceneStageSize(1200, 857);
+// True when a frame of `size` pixels does not fit on the stage.
+bool SeriesLargerThanStage(QSize size);
+// The croppers and the canvas take the stage's size, and show the top-left
+// 1200 x 857 pixels of each frame, for a series as wide as the stage or
+// larger than it.
+bool SeriesTakesStageLayout(QSize size);
 // The loader's question before it goes on with a series whose first frame is
 // `size` pixels: what does not fit on the stage and what size does. Empty
 // when the frame fits.

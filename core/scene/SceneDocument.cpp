@@ -1,6 +1,8 @@
 #include "core/scene/SceneDocument.h"
 
 #include "core/base/Numbers.h"
+#include "core/scene/FrameSetFiles.h"
+#include "core/scene/SceneFrameFiles.h"
 
 SceneSettings::Trigger startingTriggerValues()
 {
@@ -156,6 +158,21 @@ void SceneDocument::chooseChildFrames(ChildFrameSource source)
         return;
     applyChildFrameSource(m_state, m_dialogs, source);
     noteChanged();
+}
+
+std::optional<int16_t> SceneDocument::endSeriesAtCount(AnimFrameSet SceneState::*set, const QString &countText)
+{
+    AnimFrameSet &series = m_state.*set;
+    if (series.FrameFolder.toText().isEmpty())
+        return std::nullopt;
+    const auto count = toInt16(countText);
+    const auto first = wholeNumber16(series.FirstFrame);
+    const auto last = count && first ? lastFrameOf(*first, *count) : std::nullopt;
+    if (last && wholeNumber16(series.LastFrame) != last) {
+        series.LastFrame = Value::integer(*last);
+        noteChanged();
+    }
+    return last;
 }
 
 void SceneDocument::offerChildAutoCrop()

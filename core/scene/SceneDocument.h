@@ -25,6 +25,8 @@
 #include <QRectF>
 
 #include <array>
+#include <cstdint>
+#include <optional>
 
 // Where the child animation's frames come from, as the two boxes of its
 // dialog choose: not chosen yet (both unticked), preloaded in Images, or cut
@@ -103,6 +105,13 @@ public:
     void chooseChildFrames(ChildFrameSource source);
     // A new scene starts: automatic crop can be chosen again.
     void offerChildAutoCrop();
+
+    // A dialog's OK takes its Frames box's count for the series of `set`: a
+    // loaded series then ends where that count from its first frame ends, so
+    // that a designer steps over the frames the save cuts and no further.
+    // Gives that last frame; nothing when no series is loaded, or the count
+    // or the last frame is no 16-bit number (the set is left as it was).
+    std::optional<int16_t> endSeriesAtCount(AnimFrameSet SceneState::*set, const QString &countText);
 
     // Runs an edit of the state record and says `changed`: how a window
     // writes into it, every step of a drag on the canvas included.

@@ -1,8 +1,10 @@
+#include "app/Form1.h"
 #include "app/Form2.h"
 #include "app/LoadImages.h"
 #include "app/Wizard1.h"
 #include "core/scene/PrimaryFrameSeries.h"
 #include "core/scene/SceneState.h"
+#include "designers/CropDesigner.h"
 #include "designers/frmFormDesign.h"
 #include "designers/frmFormDesignB.h"
 #include "designers/frmFormDesignC.h"
@@ -13,15 +15,18 @@
 #include "platform/Controls.h"
 #include "platform/PictureBox.h"
 #include "tests/support/FileWork.h"
+#include "tests/support/program/Rendering.h"
 #include "tests/support/program/ScriptedWindows.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 #include <fcntl.h>
@@ -308,37 +313,42 @@ TEST_F(LoadImagesTest, NextLooksForTheSmileAndBrowFrames)
     }
 }
 
+// A series as wide as the stage, or larger than it, gets the stage's layout
+// of the canvas and the designers; a smaller one keeps theirs.
 TEST_F(LoadImagesTest, WideSeriesRelayoutsTheCanvas)
 {
     struct Case {
         const char *name;
-        int width;
-        QSize picBox;
-    } cases[] = {{"wider than 1200 pixels", 1201, QSize(1115, 816)}, {"1200 pixels wide", 1200, QSize(1200, 857)}};
+        QSize frame;
+        bool wide;
+    } cases[] = {{"1200 pixels wide", QSize(1200, 20), true},
+                 {"wider than 1200 pixels", QSize(1201, 20), true},
+                 {"taller than 857 pixels", QSize(1100, 858), true},
+                 {"smaller than the stage", QSize(1199, 857), false},
+                 {"700 x 500", QSize(700, 500), false}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         destroyAllForms();
-        const QString first = makeSeries(QStringLiteral("W%1").arg(c.width), "F", ".jpg", 1, 7, c.width, 20);
+        const QString first = makeSeries(QStringLiteral("W%1x%2").arg(c.frame.width()).arg(c.frame.height()), "F",
+                                         ".jpg", 1, 7, c.frame.width(), c.frame.height());
         pick(first);
-        const bool larger = c.width > 1200; // than the stage: NEXT asks first
+        const bool larger = SeriesLargerThanStage(c.frame); // NEXT asks first
         if (larger)
             messages.expect(MsgResult::Yes);
         next();
-        ASSERT_EQ(messages.takeTexts(), larger ? QStringList{SeriesLargerThanStageQuestion(QSize(c.width, 20))}
-                                               : QStringList());
+        ASSERT_EQ(messages.takeTexts(), larger ? QStringList{SeriesLargerThanStageQuestion(c.frame)} : QStringList());
         Form2 &canvas = form<Form2>();
-        EXPECT_EQ(canvas.PicBox->size(), c.picBox);
-        EXPECT_EQ(canvas.Picture1->pos(), c.width == 1200 ? QPoint(173, 860) : QPoint(-2, 501));
-        EXPECT_EQ(canvas.size(), c.width == 1200 ? QSize(1206, 962) : QSize(1123, 825));
+        EXPECT_EQ(canvas.PicBox->size(), c.wide ? QSize(1200, 857) : QSize(1115, 816));
+        EXPECT_EQ(canvas.Picture1->pos(), c.wide ? QPoint(173, 860) : QPoint(-2, 501));
+        EXPECT_EQ(canvas.size(), c.wide ? QSize(1206, 962) : QSize(1123, 825));
         EXPECT_FALSE(canvas.Visible());
         // Every designer is made ready for the wide frames; only the first is shown.
-        const bool wide = c.width == 1200;
         for (Form *designer : {(Form *)&form<frmFormDesign>(), (Form *)&form<frmFormDesignB>(),
                                (Form *)&form<frmFormDesignC>(), (Form *)&form<frmFormDesignD>(),
                                (Form *)&form<frmFormDesignE>(), (Form *)&form<frmFormDesignF>(),
                                (Form *)&form<frmFormDesignG>()}) {
             SCOPED_TRACE(designer->metaObject()->className());
-            if (wide) {
+            if (c.wide) {
                 EXPECT_EQ(designer->ClientTwips(), QSizeF(18090, 14430));
                 const QRectF strip = controlTwips(designer->findChild<QWidget *>(QStringLiteral("Picture1")));
                 EXPECT_EQ(strip.topLeft(), QPointF(4065, 12870));
@@ -405,6 +415,106 @@ TEST_F(LoadImagesTest, ASeriesLargerThanTheStageIsAskedAboutOnce)
         EXPECT_EQ(messages.takeTexts(), QStringList());
         EXPECT_TRUE(form<frmFormDesign>().Visible());
     }
+}
+
+// What the question promises of a 1920 x 1080 series, "at most 1200 x 857
+// pixels": every cropper and the canvas show the picture up to the stage's
+// far corner and nothing past it, and a mouth dragged to (960, 760) on the
+// canvas shows there. Read from the windows' rendering in logical pixels (the
+// screen cases run this test on scaled screens too).
+TEST_F(LoadImagesTest, ASeriesLargerThanTheStageShowsTheStageInEveryWindow)
+{
+    const QRgb grey = qRgb(128, 128, 128), red = qRgb(220, 0, 0), blue = qRgb(0, 0, 230), past = qRgb(0, 150, 110);
+    const QRect stage(0, 0, 1200, 857);
+    // Grey on the stage with a red mark at (960, 760) and a blue one in its
+    // far corner; teal past it.
+    QImage frame(1920, 1080, QImage::Format_RGB32);
+    frame.fill(past);
+    {
+        QPainter painter(&frame);
+        painter.fillRect(stage, grey);
+        painter.fillRect(QRect(950, 750, 20, 20), red);
+        painter.fillRect(QRect(1188, 845, 12, 12), blue);
+    }
+    const QString first = makeSeries(QStringLiteral("Big"), "F", ".bmp", 2, 7);
+    ASSERT_TRUE(frame.save(first, "BMP"));
+
+    loader().Show();
+    pick(first);
+    messages.expect(MsgResult::Yes);
+    next();
+    const QStringList asked = messages.takeTexts();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].contains(QStringLiteral("are 1920 x 1080 pixels. The canvas and the croppers show at most "
+                                                 "1200 x 857 pixels, so only the top-left part")))
+        << asked[0].toStdString();
+    ASSERT_TRUE(form<frmFormDesign>().Visible());
+
+    // The shown picture at a logical point of a window, and whether any pixel
+    // of the window's rendering comes from past the stage.
+    const auto shows = [](QWidget &window, QPoint p) {
+        EXPECT_TRUE(window.rect().contains(p)) << p.x() << ", " << p.y() << " is not in the window";
+        return window.rect().contains(p) ? shownPixel(window.grab().toImage(), QPointF(p) + QPointF(0.5, 0.5)) : 0u;
+    };
+    const auto showsPastTheStage = [past](QWidget &window) {
+        const QImage shot = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (shot.pixel(x, y) == past)
+                    return true;
+        return false;
+    };
+
+    for (CropDesigner *designer :
+         {(CropDesigner *)&form<frmFormDesign>(), (CropDesigner *)&form<frmFormDesignB>(),
+          (CropDesigner *)&form<frmFormDesignC>(), (CropDesigner *)&form<frmFormDesignD>(),
+          (CropDesigner *)&form<frmFormDesignE>(), (CropDesigner *)&form<frmFormDesignF>(),
+          (CropDesigner *)&form<frmFormDesignG>()}) {
+        SCOPED_TRACE(designer->metaObject()->className());
+        if (designer != &form<frmFormDesign>())
+            designer->SetPicture(frame); // as the road to it loads its frame
+        designer->Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(designer));
+        EXPECT_EQ(shows(*designer, QPoint(960, 760)), red);
+        EXPECT_EQ(shows(*designer, QPoint(1194, 851)), blue) << "the stage's far corner";
+        EXPECT_EQ(shows(*designer, QPoint(600, 400)), grey);
+        EXPECT_FALSE(showsPastTheStage(*designer));
+        designer->Hide();
+    }
+
+    // The canvas: the background, and the mouth dragged from where it starts
+    // to (960, 760) on it.
+    Form2 &canvas = form<Form2>();
+    const QRgb yellow = qRgb(250, 200, 0);
+    QImage mouth(40, 30, QImage::Format_RGB32);
+    mouth.fill(yellow);
+    canvas.picBackground->SetPicture(frame);
+    canvas.picImage->SetPicture(mouth);
+    canvas.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&canvas));
+    Form1 &controller = form<Form1>();
+    controller.Option1->setChecked(true);
+    controller.DrawPic();
+    const auto onCanvas = [&canvas](QPoint p) { return canvas.PicBox->mapTo(&canvas, p); };
+    EXPECT_EQ(shows(canvas, onCanvas(QPoint(960, 760))), red);
+    EXPECT_EQ(shows(canvas, onCanvas(QPoint(1194, 851))), blue) << "the stage's far corner";
+    EXPECT_FALSE(showsPastTheStage(canvas));
+
+    LayerPlacement &placed = scene().LayerPlacements[LayerMainMouth];
+    placed.LayerX = Value::real(100);
+    placed.LayerY = Value::real(80);
+    placed.LayerWidth = Value::real(40);
+    placed.LayerHeight = Value::real(30);
+    QTest::mousePress(canvas.PicBox, Qt::LeftButton, {}, QPoint(105, 85));
+    QTest::mouseMove(canvas.PicBox, QPoint(965, 765));
+    QTest::mouseRelease(canvas.PicBox, Qt::LeftButton, {}, QPoint(965, 765));
+    EXPECT_EQ(placed.LayerX.toDouble(), 960);
+    EXPECT_EQ(placed.LayerY.toDouble(), 760);
+    // On screen: nothing of the window covers it, and the rendering shows it.
+    const QPoint mouthCentre = onCanvas(QPoint(980, 775));
+    EXPECT_TRUE(canvas.rect().contains(mouthCentre));
+    EXPECT_EQ(canvas.childAt(mouthCentre), canvas.PicBox);
+    EXPECT_EQ(shows(canvas, mouthCentre), yellow);
 }
 
 TEST_F(LoadImagesTest, BackHelpAndClose)

@@ -1,8 +1,15 @@
 // The OK of the extra, trigger, full-background and child animation dialogs:
 // while frames that the Frames box counts are missing it names them and the
 // dialog stays open, and it takes a series exactly when the save can read it.
+// The series then ends at the count OK took, for the save and for the
+// designer that steps through it.
 
+#include "core/scene/SceneDocument.h"
+#include "core/scene/SceneFrameFiles.h"
 #include "core/scene/SceneState.h"
+#include "designers/AnimationDesigner.h"
+#include "designers/frmFormDesignE.h"
+#include "designers/frmFormDesignF.h"
 #include "platform/Controls.h"
 #include "scene/ChildAnimLoad.h"
 #include "scene/ChildAnimProps.h"
@@ -15,6 +22,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 
 namespace {
@@ -31,7 +39,16 @@ struct AtOk {
     void (*inScene)(SceneState &);
     // LOAD names the missing frames itself.
     bool loadReports;
+    // The frames that the save cuts now.
+    FramePlan (*plan)();
+    // The designer that steps through the series, when there is one.
+    AnimationDesigner *(*designer)();
 };
+
+FramePlan childPlan()
+{
+    return childFramePlan(scene(), QString(), QString());
+}
 
 // The child's series comes from the automatic crop, which the user chooses
 // once; its loader window picks the series.
@@ -51,31 +68,37 @@ const AtOk kDialogs[] = {
      [] { return form<ExtraAnimProps>().Text2; },
      [] () -> QAbstractButton * { return form<ExtraAnimProps>().Image1; },
      [] () -> QAbstractButton * { return form<ExtraAnimProps>().Image2; },
-     [](SceneState &s) { s.SceneHasExtraAnim = s.ExtraPlaced = FlagOn; }, true},
+     [](SceneState &s) { s.SceneHasExtraAnim = s.ExtraPlaced = FlagOn; }, true,
+     [] { return extraFramePlan(scene(), QString(), QString()); },
+     [] () -> AnimationDesigner * { return &form<frmFormDesignE>(); }},
     {"Trigger",
      [] () -> Form & { form<TrigAnimProps>().Show(); return form<TrigAnimProps>(); },
      [] { return form<TrigAnimProps>().Text2; },
      [] () -> QAbstractButton * { return form<TrigAnimProps>().Image2; },
      [] () -> QAbstractButton * { return form<TrigAnimProps>().Image1; },
-     [](SceneState &s) { s.SceneHasTrigger = s.TriggerPlaced = FlagOn; }, true},
+     [](SceneState &s) { s.SceneHasTrigger = s.TriggerPlaced = FlagOn; }, true,
+     [] { return triggerFramePlan(scene(), QString(), QString()); },
+     [] () -> AnimationDesigner * { return &form<frmFormDesignF>(); }},
     {"FullBackground",
      [] () -> Form & { form<FullAnimProps>().Show(); return form<FullAnimProps>(); },
      [] { return form<FullAnimProps>().Text2; },
      [] () -> QAbstractButton * { return form<FullAnimProps>().Image1; },
      [] () -> QAbstractButton * { return form<FullAnimProps>().Image2; },
-     [](SceneState &s) { s.SceneHasFullAnim = FlagOn; }, false},
+     [](SceneState &s) { s.SceneHasFullAnim = FlagOn; }, false,
+     [] { return fullAnimFramePlan(scene(), sceneDocument().dialogs().fullAnim.frames, QString(), QString()); },
+     nullptr},
     {"Child",
      [] () -> Form & { return childWithAutomaticCrop(); },
      [] { return form<ChildAnimProps>().Text2; },
      [] () -> QAbstractButton * { return form<ChildAnimLoad>().Image2; },
      [] () -> QAbstractButton * { return form<ChildAnimProps>().Image3; },
-     [](SceneState &s) { s.SceneHasChildAnim = FlagOn; }, true},
+     [](SceneState &s) { s.SceneHasChildAnim = FlagOn; }, true, childPlan, nullptr},
     {"ChildLoader",
      [] () -> Form & { childWithAutomaticCrop(); return form<ChildAnimLoad>(); },
      [] { return form<ChildAnimProps>().Text2; },
      [] () -> QAbstractButton * { return form<ChildAnimLoad>().Image2; },
      [] () -> QAbstractButton * { return form<ChildAnimLoad>().Image3; },
-     [](SceneState &s) { s.SceneHasChildAnim = FlagOn; }, true},
+     [](SceneState &s) { s.SceneHasChildAnim = FlagOn; }, true, childPlan, nullptr},
 };
 
 void PrintTo(const AtOk &d, std::ostream *os)
@@ -108,6 +131,26 @@ protected:
         click(d.load());
         (void)messages.takeTexts();
     }
+
+    // Where the series of Walk01 ends after OK took its count: the frames
+    // that the save cuts, and the frame at which "Next frame" in the designer
+    // stops, pressed past it, with no message on the way.
+    void expectSeriesEndsAt(int last)
+    {
+        const AtOk &d = GetParam();
+        const FramePlan plan = d.plan();
+        ASSERT_EQ(plan.frames.size(), last);
+        EXPECT_EQ(QFileInfo(plan.frames.last().source).fileName(), QStringLiteral("Walk%1.bmp").arg(last));
+        if (!d.designer)
+            return;
+        AnimationDesigner &designer = *d.designer();
+        designer.Show();
+        for (int press = 1; press <= last + 2; ++press)
+            click(designer.Command2);
+        EXPECT_EQ(messages.takeTexts(), QStringList());
+        EXPECT_EQ(designer.TextB1->text(), QString::number(last));
+        designer.Hide();
+    }
 };
 
 } // namespace
@@ -128,11 +171,12 @@ TEST_P(FramesAtOkTest, OkNamesTheMissingFramesAndWaitsForALowerCountOrTheFiles)
     EXPECT_TRUE(window.Visible());
     EXPECT_EQ(d.count()->text(), QStringLiteral("15"));
 
-    // A count that the files cover: OK closes.
+    // A count that the files cover: OK closes, and the series ends there.
     type(d.count(), QStringLiteral("12"));
     click(d.ok());
     EXPECT_EQ(messages.takeTexts(), QStringList());
     EXPECT_FALSE(window.Visible());
+    expectSeriesEndsAt(12);
 
     // Back to 15: OK refuses again until the files are there.
     d.show();
@@ -145,6 +189,7 @@ TEST_P(FramesAtOkTest, OkNamesTheMissingFramesAndWaitsForALowerCountOrTheFiles)
     click(d.ok());
     EXPECT_EQ(messages.takeTexts(), QStringList());
     EXPECT_FALSE(window.Visible());
+    expectSeriesEndsAt(15);
 }
 
 TEST_P(FramesAtOkTest, FrameNumbersPastTwoDigitsAreCountedAndALongListIsCut)
