@@ -6,6 +6,9 @@
 # make bench builds and runs every benchmark (not part of make test), and fails
 #            at the end, naming them, when any missed a target
 # make fuzz  builds the fuzz targets with clang and runs each for FUZZ_SECONDS (60)
+#
+# JOBS (every core by default) is how many compilers and tests run at once, in
+# every build and test run of these commands: make test JOBS=3
 
 JOBS ?= $(shell nproc)
 
@@ -31,7 +34,7 @@ test: build-test
 	cd build/test && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --no-tests=error -j $(JOBS)
 	scripts/smoke-signals build/test
 	$(RUN_TREE)
-	scripts/smoke-share build/run
+	scripts/smoke-share build/run $(JOBS)
 
 bench: deps
 	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DSCENARA_BENCH=ON -DSCENARA_TESTS=OFF

@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 static FuzzFailureHandler failureHandler = nullptr;
 
 void setFuzzFailureHandler(FuzzFailureHandler handler)
@@ -23,4 +26,14 @@ void fuzzFailed(const char *what, const char *file, int line)
 QList<QByteArray> fuzzFields(const uint8_t *data, size_t size)
 {
     return QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size)).split('\0');
+}
+
+QString fuzzFileOf(const QByteArray &bytes)
+{
+    static const int fd = memfd_create("fuzz-input", MFD_CLOEXEC);
+    static const QString path = QStringLiteral("/proc/self/fd/%1").arg(fd);
+    FUZZ_CHECK(fd >= 0);
+    FUZZ_CHECK(ftruncate(fd, 0) == 0);
+    FUZZ_CHECK(pwrite(fd, bytes.constData(), size_t(bytes.size()), 0) == bytes.size());
+    return path;
 }

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QString>
 
 #include <cstddef>
 #include <cstdint>
@@ -23,3 +24,7 @@ void fuzzFailed(const char *what, const char *file, int line);
 
 // The input split at every zero byte, so one input can fill several fields.
 QList<QByteArray> fuzzFields(const uint8_t *data, size_t size);
+
+// The bytes as a file for a reader that opens a path: one file in memory,
+// rewritten at every call, so a path given earlier holds the new bytes.
+QString fuzzFileOf(const QByteArray &bytes);

@@ -45,6 +45,10 @@ void fuzzLegacyScene(const uint8_t *data, size_t size);
 // names lies in the folders it is read for, under the names of its unit, and
 // what its writer writes reads back, whole or cut.
 void fuzzSaveJournal(const uint8_t *data, size_t size);
+// A file picked as a scene's sound, through the check of its first bytes: it
+// is taken exactly when they begin as a WAV file does, whatever follows them,
+// and a refusal names the file.
+void fuzzWavStart(const uint8_t *data, size_t size);
 
 // A whole scene through the library window, offscreen: a scene file and a few
 // picture and sound files in a fresh base folder, a click on the scene and two
@@ -70,4 +74,5 @@ inline constexpr FuzzTarget kFuzzTargets[] = {
     {"legacy_scene", fuzzLegacyScene},
     {"scene_load", fuzzSceneLoad},
     {"save_journal", fuzzSaveJournal},
+    {"wav_start", fuzzWavStart},
 };

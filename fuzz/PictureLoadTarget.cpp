@@ -7,26 +7,12 @@
 
 #include <QString>
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 namespace {
-
-// The bytes as a file: one file in memory, rewritten for every load.
-QString fileOf(const QByteArray &bytes)
-{
-    static const int fd = memfd_create("picture", MFD_CLOEXEC);
-    static const QString path = QStringLiteral("/proc/self/fd/%1").arg(fd);
-    FUZZ_CHECK(fd >= 0);
-    FUZZ_CHECK(ftruncate(fd, 0) == 0);
-    FUZZ_CHECK(pwrite(fd, bytes.constData(), size_t(bytes.size()), 0) == bytes.size());
-    return path;
-}
 
 // Through the loader's own open.
 QImage loadBytes(const QByteArray &bytes)
 {
-    return LoadPicture(fileOf(bytes)).value;
+    return LoadPicture(fuzzFileOf(bytes)).value;
 }
 
 // What the cutter takes it takes exactly: the loader reads the same bytes,
@@ -35,9 +21,9 @@ QImage loadBytes(const QByteArray &bytes)
 void checkCutter(const QByteArray &bytes, const PictureArea &area)
 {
     static PictureCutter cutter;
-    if (!cutter.read(fileOf(bytes), area))
+    if (!cutter.read(fuzzFileOf(bytes), area))
         return;
-    const QImage loaded = LoadPicture(fileOf(bytes)).value;
+    const QImage loaded = LoadPicture(fuzzFileOf(bytes)).value;
     FUZZ_CHECK(!loaded.isNull());
     const QRect inside = QRect(QPoint(int(area.left), int(area.top)), QPoint(int(area.right) - 1, int(area.bottom) - 1))
                              .intersected(loaded.rect());
@@ -74,7 +60,7 @@ void fuzzPictureLoad(const uint8_t *data, size_t size)
 
     const PictureArea area{1, 1, 9, 5};
     checkCutter(bytes, area);
-    const Result<QImage> loaded = LoadPicture(fileOf(bytes));
+    const Result<QImage> loaded = LoadPicture(fuzzFileOf(bytes));
     // A refusal says why in words a user can act on, never in the decoder's.
     FUZZ_CHECK(loaded || !loaded.error.contains(QStringLiteral("Unable to read")));
     const QImage whole = loaded.value;

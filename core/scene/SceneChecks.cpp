@@ -2,6 +2,7 @@
 
 #include "core/base/Files.h"
 #include "core/base/Text1252.h"
+#include "core/sound/WavHeader.h"
 
 #include <QDir>
 #include <QFile>
@@ -113,5 +114,5 @@ Result<> checkSoundPick(const PickedFile &pick, const QString &soundsFolder)
     if (!liesDirectlyIn(pick.path, soundsFolder))
         return Result<>::failure(QStringLiteral("Sound must be in the Sounds folder: ") +
                                  QDir::toNativeSeparators(soundsFolder));
-    return Result<>::success();
+    return checkWavFileStart(pick.path, pick.name);
 }

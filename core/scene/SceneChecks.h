@@ -26,6 +26,7 @@ Result<> checkSourcesChosen(const SceneState &s);
 
 // Refused, with the message that names the file or the folder, when the
 // scene cannot hold the picked sound: a file whose name does not end in
-// ".wav" (in any letter case), or one outside `soundsFolder` itself, where
-// the scene finds its sounds by file name alone.
+// ".wav" (in any letter case), one outside `soundsFolder` itself, where the
+// scene finds its sounds by file name alone, or one that does not begin as a
+// WAV file does (an MP3 or a text named ".wav"; only its first bytes are read).
 Result<> checkSoundPick(const PickedFile &pick, const QString &soundsFolder);

@@ -1,5 +1,7 @@
 #include "core/sound/WavHeader.h"
 
+#include "core/base/Files.h"
+
 #include <QtEndian>
 
 namespace {
@@ -16,9 +18,14 @@ Result<> refused(const QString &reason)
 
 } // namespace
 
+bool beginsAsWav(const QByteArray &bytes)
+{
+    return bytes.size() >= WavStartSize && bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WAVE";
+}
+
 Result<> checkSoundBytes(const QByteArray &bytes)
 {
-    if (bytes.size() < 12 || !bytes.startsWith("RIFF") || bytes.mid(8, 4) != "WAVE")
+    if (!beginsAsWav(bytes))
         return Result<>::success();
     const qint64 held = bytes.size();
     // The RIFF length counts the bytes after its own 8-byte header.
@@ -34,5 +41,22 @@ Result<> checkSoundBytes(const QByteArray &bytes)
                                .arg(end - riffEnd));
         at = end + (length & 1); // chunks start on an even byte
     }
+    return Result<>::success();
+}
+
+Result<> checkWavFileStart(const QString &path, const QString &shown)
+{
+    const OpenedFile opened(path);
+    if (!opened.ok())
+        return Result<>::failure(QStringLiteral("The sound %1 could not be read: %2.").arg(shown, opened.reason()));
+    const QString notWav = QStringLiteral("The sound %1 is not a WAV sound: %2. Please choose a WAV file.");
+    if (opened.size() == 0)
+        return Result<>::failure(notWav.arg(shown, QStringLiteral("the file is empty")));
+    // The start alone, however large the file is.
+    const FileRead start = readOpenedFile(opened, qMin(opened.size(), WavStartSize), path);
+    if (!start)
+        return Result<>::failure(start.error);
+    if (!beginsAsWav(start.value))
+        return Result<>::failure(notWav.arg(shown, QStringLiteral("it does not begin as a WAV file does")));
     return Result<>::success();
 }

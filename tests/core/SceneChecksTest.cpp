@@ -2,7 +2,13 @@
 
 #include "core/scene/SceneChecks.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -134,6 +140,47 @@ TEST(SceneChecks, SoundAndChildNamesThatWindowsCannotOpen)
         child.childAnim.preloadName = QString::fromUtf8(c.typed);
         EXPECT_EQ(!checkSceneFields(sceneEntries(child)).error.isEmpty(), c.refused);
     }
+}
+
+// A picked sound is judged by its first bytes alone: a file larger than any
+// memory could hold is taken or refused by its start (a whole read would
+// fail), and a pipe named ".wav" is refused at once rather than waited on.
+TEST(SceneChecks, ASoundPickIsJudgedByItsFirstBytesAlone)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString sounds = dir.path() + QStringLiteral("/Sounds/");
+    ASSERT_TRUE(QDir().mkpath(sounds));
+    const qint64 huge = qint64(4) << 40; // sparse: it takes no room on the disk
+    const struct {
+        const char *name;
+        QByteArray start;
+        bool taken;
+    } cases[] = {
+        {"Long.wav", QByteArray("RIFF\xff\xff\xff\xffWAVEfmt ", 16), true},
+        {"Video.wav", QByteArray("RIFF\xff\xff\xff\xff" "AVI LIST", 16), false},
+        {"Zeros.wav", QByteArray(), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile file(sounds + QLatin1String(c.name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(c.start), c.start.size());
+        ASSERT_TRUE(file.resize(huge));
+        file.close();
+        const Result<> picked = checkSoundPick(splitPickedPath(file.fileName()), sounds);
+        EXPECT_EQ(picked.ok(), c.taken) << picked.error.toStdString();
+        if (!c.taken) {
+            EXPECT_EQ(picked.error, QStringLiteral("The sound %1 is not a WAV sound: it does not begin as a WAV file "
+                                                   "does. Please choose a WAV file.")
+                                        .arg(QLatin1String(c.name)));
+        }
+    }
+
+    const QString pipe = sounds + QStringLiteral("Pipe.wav");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    EXPECT_EQ(checkSoundPick(splitPickedPath(pipe), sounds).error,
+              QStringLiteral("The sound Pipe.wav could not be read: it is not a regular file."));
 }
 
 } // namespace

@@ -8,16 +8,62 @@
 #include "scene/SaveScene.h"
 #include "scene/Sound.h"
 #include "tests/scene/DialogFixture.h"
+#include "tests/support/WavFile.h"
 #include "tests/support/program/SaveFixture.h"
 
 #include <QCheckBox>
 #include <QPushButton>
 
+#include <array>
 #include <functional>
 
 namespace {
 using SoundDesktopTest = DialogTest;
-class SoundSaveTest : public SaveFixture {};
+
+// The sound dialog over a scene that saves: a LOAD of each row picks a file
+// written into the Sounds folder, and OK leads to the save.
+class SoundSaveTest : public SaveFixture {
+protected:
+    void SetUp() override
+    {
+        SaveFixture::SetUp();
+        form<Sound>().Show();
+    }
+
+    QLineEdit *box(int slot) const
+    {
+        Sound &sound = form<Sound>();
+        return std::array{sound.Text4, sound.Text6, sound.Text7}[size_t(slot)];
+    }
+
+    void load(int slot, const QString &name, const QByteArray &bytes = wavBytes(0.01))
+    {
+        Sound &sound = form<Sound>();
+        const QString path = base(QStringLiteral("Sounds/")) + name;
+        ASSERT_TRUE(writeFile(path, bytes));
+        files.answers.enqueue(path);
+        QTest::mouseClick(std::array{sound.Image1, sound.Image2, sound.Image3}[size_t(slot)], Qt::LeftButton, {},
+                          QPoint(4, 4));
+    }
+
+    // OK, then a save as Beach: the scene file's bytes.
+    QByteArray okAndSave()
+    {
+        QTest::mouseClick(form<Sound>().Image4, Qt::LeftButton, {}, QPoint(4, 4));
+        EXPECT_TRUE(form<SaveScene>().Visible());
+        save(QStringLiteral("Beach"));
+        EXPECT_EQ(messages.takeTexts(), QStringList{kSaved});
+        return bytesOf(base(QStringLiteral("Scenes/Beach.scn")));
+    }
+
+    static QByteArray sceneWithSounds(const char *one, const char *two, const char *three)
+    {
+        return QByteArray("BG=BeachBG.jpg;\r\nKM=BeachMouth01.jpg;\r\nKMh=41;\r\nKMw=56;\r\nKMx=350;\r\nKMy=250;\r\n"
+                          "Sound1=") +
+               one + ";\r\nSound1R=0;\r\nSound1LoopDelay=1;\r\nSound1Loop=False;\r\nSound1PauseForTalk=False;\r\n"
+                     "Sound2=" + two + ";\r\nSound2R=30;\r\nSound3=" + three + ";\r\nSound3R=30;\r\n\r\n";
+    }
+};
 }
 
 TEST_F(SoundDesktopTest, SoundPicksMustLieInTheSoundsFolderItself)
@@ -39,7 +85,7 @@ TEST_F(SoundDesktopTest, SoundPicksMustLieInTheSoundsFolderItself)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.picked.toStdString());
-        ASSERT_TRUE(writeFile(c.picked, QByteArray()));
+        ASSERT_TRUE(writeFile(c.picked, wavBytes(0.01)));
         pickNext(c.picked);
         if (!c.accepted)
             messages.expect(MsgResult::Ok);
@@ -56,6 +102,7 @@ TEST_F(SoundDesktopTest, SoundPicksMustLieInTheSoundsFolderItself)
 
     // Each LOAD fills its own box; a cancel changes nothing and says nothing.
     const QString wind = base + QStringLiteral("Sounds/Wind.wav");
+    ASSERT_TRUE(writeFile(wind, wavBytes(0.01)));
     pickNext(wind);
     click(sound.Image2);
     pickNext(wind);
@@ -73,17 +120,7 @@ TEST_F(SoundDesktopTest, SoundPicksMustLieInTheSoundsFolderItself)
 // picked before.
 TEST_F(SoundSaveTest, ALoadRefusesASoundThatIsNoWavFileAndTheSceneKeepsItsSounds)
 {
-    const QString sounds = base(QStringLiteral("Sounds/"));
-    Sound &sound = form<Sound>();
-    sound.Show();
-    QPushButton *const loads[] = {sound.Image1, sound.Image2, sound.Image3};
-    QLineEdit *const boxes[] = {sound.Text4, sound.Text6, sound.Text7};
     QString kept[] = {QStringLiteral("Rain.wav"), QStringLiteral("Bird.wav"), QStringLiteral("Wind.wav")};
-    auto load = [&](int slot, const QString &name) {
-        ASSERT_TRUE(writeFile(sounds + name, QByteArray("RIFF")));
-        files.answers.enqueue(sounds + name);
-        QTest::mouseClick(loads[slot], Qt::LeftButton, {}, QPoint(4, 4));
-    };
     for (int slot = 0; slot < 3; ++slot)
         load(slot, kept[slot]);
     EXPECT_EQ(messages.takeTexts(), QStringList());
@@ -112,19 +149,96 @@ TEST_F(SoundSaveTest, ALoadRefusesASoundThatIsNoWavFileAndTheSceneKeepsItsSounds
                                                  "in \".wav\".")});
         }
         for (int slot = 0; slot < 3; ++slot)
-            EXPECT_EQ(boxes[slot]->text(), kept[slot]) << slot;
+            EXPECT_EQ(box(slot)->text(), kept[slot]) << slot;
         EXPECT_EQ(scene().PickedName.toText(), kept[2]);
     }
+    EXPECT_EQ(okAndSave(), sceneWithSounds("Rain.wav", "Bird.wav", "y.Wav"));
+}
 
-    QTest::mouseClick(sound.Image4, Qt::LeftButton, {}, QPoint(4, 4));
-    ASSERT_TRUE(form<SaveScene>().Visible());
-    save(QStringLiteral("Beach"));
-    EXPECT_EQ(messages.takeTexts(), QStringList{kSaved});
-    EXPECT_EQ(bytesOf(base(QStringLiteral("Scenes/Beach.scn"))),
-              QByteArray("BG=BeachBG.jpg;\r\nKM=BeachMouth01.jpg;\r\nKMh=41;\r\nKMw=56;\r\nKMx=350;\r\nKMy=250;\r\n"
-                         "Sound1=Rain.wav;\r\nSound1R=0;\r\nSound1LoopDelay=1;\r\nSound1Loop=False;\r\n"
-                         "Sound1PauseForTalk=False;\r\nSound2=Bird.wav;\r\nSound2R=30;\r\nSound3=y.Wav;\r\n"
-                         "Sound3R=30;\r\n\r\n"));
+// A name that ends in ".wav" is not enough: every LOAD reads the file's first
+// bytes and takes only a file that begins as a WAV file does, of any rate,
+// width and channel count. Any other file is named in a message, and its row
+// keeps the sound it held, in the dialog and in the saved scene.
+TEST_F(SoundSaveTest, ALoadRefusesAFileNamedWavThatIsNoWavSound)
+{
+    QString kept[] = {QStringLiteral("Rain.wav"), QStringLiteral("Bird.wav"), QStringLiteral("Wind.wav")};
+    for (int slot = 0; slot < 3; ++slot)
+        load(slot, kept[slot]);
+    ASSERT_EQ(messages.takeTexts(), QStringList());
+    QString picked = kept[2];
+
+    QByteArray mp3;
+    for (int frame = 0; frame < 4; ++frame) // MPEG-1 Layer III frames at 128 kbit/s, 44.1 kHz
+        mp3 += QByteArray("\xFF\xFB\x90\x64", 4) + QByteArray(413, '\x55');
+    const QByteArray wav = wavBytes(0.01);
+    QByteArray wavx = wav;
+    wavx[11] = 'X';
+    const QString notBegun = QStringLiteral("it does not begin as a WAV file does");
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        QString refusal; // the reason, or empty where the sound is taken
+    } rows[] = {
+        {"x.wav", mp3, notBegun},
+        {"id3.wav", QByteArray("ID3\x03\x00\x00\x00\x00\x00\x0a", 10) + QByteArray(10, '\0') + mp3, notBegun},
+        {"text.wav", "This is a note, not a sound.\nRIFF WAVE\n", notBegun},
+        {"empty.wav", QByteArray(), QStringLiteral("the file is empty")},
+        {"short.wav", wav.left(11), notBegun},
+        {"riff.wav", QByteArray("RIFF"), notBegun},
+        {"wavx.wav", wavx, notBegun},
+        {"avi.wav", QByteArray("RIFF\x04\x00\x00\x00AVI ", 12), notBegun},
+        {"start.wav", wav.left(12), {}}, // the header alone: the player judges the rest
+        {"mono8.wav", wavBytes(0.01, {11025, 8, 1}), {}},
+        {"stereo8.wav", wavBytes(0.01, {22050, 8, 2}), {}},
+        {"mono16.WAV", wavBytes(0.01, {44100, 16, 1}), {}},
+        {"stereo16.wav", wavBytes(0.01, {48000, 16, 2}), {}},
+    };
+    for (int slot = 0; slot < 3; ++slot) {
+        for (const auto &row : rows) {
+            SCOPED_TRACE(std::string(row.name) + " in row " + std::to_string(slot + 1));
+            const QString name = QString::fromUtf8(row.name);
+            if (!row.refusal.isEmpty())
+                messages.expect(MsgResult::Ok);
+            load(slot, name, row.bytes);
+            if (row.refusal.isEmpty()) {
+                EXPECT_EQ(messages.takeTexts(), QStringList());
+                kept[slot] = picked = name;
+            } else {
+                EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("The sound ") + name +
+                                                            QStringLiteral(" is not a WAV sound: ") + row.refusal +
+                                                            QStringLiteral(". Please choose a WAV file.")});
+            }
+            for (int each = 0; each < 3; ++each)
+                EXPECT_EQ(box(each)->text(), kept[each]) << each;
+            EXPECT_EQ(scene().PickedName.toText(), picked);
+        }
+    }
+    EXPECT_EQ(okAndSave(), sceneWithSounds("stereo16.wav", "stereo16.wav", "stereo16.wav"));
+}
+
+// A sound that cannot be read is named with the reason, and its row is kept.
+TEST_F(SoundDesktopTest, ALoadNamesASoundThatCannotBeRead)
+{
+    Sound &sound = form<Sound>();
+    sound.Show();
+    const QString sounds = baseFolder() + QStringLiteral("Sounds/");
+    ASSERT_TRUE(writeFile(sounds + QStringLiteral("Rain.wav"), wavBytes(0.01)));
+    pickNext(sounds + QStringLiteral("Rain.wav"));
+    click(sound.Image1);
+    ASSERT_TRUE(QDir().mkpath(sounds + QStringLiteral("Folder.wav")));
+    const struct {
+        const char *name;
+        const char *reason;
+    } rows[] = {{"Gone.wav", "the file does not exist"}, {"Folder.wav", "it is a folder"}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        pickNext(sounds + QLatin1String(row.name));
+        messages.expect(MsgResult::Ok);
+        click(sound.Image1);
+        EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("The sound %1 could not be read: %2.")
+                                                        .arg(QLatin1String(row.name), QLatin1String(row.reason))});
+        EXPECT_EQ(sound.Text4->text(), QStringLiteral("Rain.wav"));
+    }
 }
 
 // Each chooser opens in the folder it was last used in, also after its

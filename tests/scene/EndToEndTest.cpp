@@ -26,6 +26,7 @@
 #include "scene/Sound.h"
 #include "tests/core/SceneBytes.h"
 #include "tests/designers/DesignerFixture.h"
+#include "tests/support/WavFile.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -54,7 +55,7 @@ protected:
         for (int n = 1; n <= 3; ++n)
             saveFrame(fish(n), 10 + n);
         for (const char *sound : {"Rain.wav", "Bird.wav"})
-            ASSERT_TRUE(writeFile(baseFolder() + QStringLiteral("Sounds/") + QLatin1String(sound), QByteArray()));
+            ASSERT_TRUE(writeFile(baseFolder() + QStringLiteral("Sounds/") + QLatin1String(sound), wavBytes(0.01)));
         form<Start>().Show();
     }
 
