@@ -426,9 +426,6 @@ TEST_F(UploadSequenceTest, AServiceThatAnswersAndClosesItsSideBeforeItReadsGetsT
                       {QStringLiteral("1=halfclose"), QStringLiteral("2=halfclose"), QStringLiteral("3=halfclose"),
                        QStringLiteral("4=halfclose"), QStringLiteral("5=halfclose")});
     expectWholeBodiesCounted({1, 2, 3, 4, 5});
-    const QJsonObject r = waitForRecord(received, QStringLiteral("1.json"));
-    EXPECT_LT(r[QStringLiteral("body_at_answer")].toInteger(-1), r[QStringLiteral("request_length")].toInteger() / 2)
-        << "the service closed its side before most of the package had come";
 }
 
 // The same service refusing the upload at once, or resetting the connection

@@ -35,10 +35,10 @@ Modes of connection N:
           after each, and ten times 2 KiB more after the body, 10 ms apart,
           before it closes; the record's chatter_sent counts the answer's
           bytes, and a send that fails (the client reset) is an error
-  halfclose  read the header, answer "HTTP/1.1 200 OK" with "Connection:
-          close" at once and shut its sending side down (a half-close), then
-          read the request's body slowly and keep it as "ok" does; the
-          record's body_at_answer counts the body's bytes received by then
+  halfclose  read the header alone, answer "HTTP/1.1 200 OK" with
+          "Connection: close" at once and shut its sending side down (a
+          half-close), then read the request's body slowly and keep it as
+          "ok" does
   halfclose500  the same with "HTTP/1.1 500 Internal Server Error"
   halfclosereset  the same as halfclose, but reset the connection once half
           the body has come
@@ -316,8 +316,7 @@ def serve(conn, number, mode, outdir):
                 conn.sendall(b"c" * 2048)
                 record["chatter_sent"] += 2048
         elif mode in HALF_CLOSES:
-            head, body = read_head(conn)
-            record["body_at_answer"] = len(body)
+            head, body = read_head(conn, exact=True)
             answer(conn, record, b"HTTP/1.1 %s\r\nConnection: close\r\n\r\n" % HALF_CLOSES[mode])
             conn.shutdown(socket.SHUT_WR)
             if mode == "halfclosereset":
