@@ -245,10 +245,12 @@ void UploadSequence::endStepByReply()
 
 void UploadSequence::onAcknowledgePoll()
 {
-    if (timedOut())
+    if (timedOut() || !replyKnown_)
         return;
-    if (replyKnown_ && requestDelivered())
+    if (requestDelivered())
         takeStep();
+    else if (socket_ && socket_->resetByPeer())
+        Winsock1_Close(); // once the service has closed its side, a reset is not told
 }
 
 void UploadSequence::failOnReply(const ReplyStatus &status)
@@ -280,14 +282,19 @@ void UploadSequence::Winsock1_Close()
 {
     if (timedOut())
         return;
-    // A close or a reset before the service acknowledged all of the request
-    // is a cut, and so is a reset at any time: it throws away what the
-    // service had received and not read.
+    const ReplyStatus status = ReadReplyStatus(replyStart_);
+    // A service that has taken the upload and closed only its side reads on:
+    // the rest of the request goes to it, and the step ends by the
+    // acknowledgements as when it had kept its side open.
     const bool sent = requestDelivered();
+    if (!sent && replyKnown_ && status.accepted() && socket_ && socket_->isWritable())
+        return;
+    // Any other close before the service acknowledged all of the request is
+    // a cut, and so is a reset at any time: it throws away what the service
+    // had received and not read.
     endConnection();
     SocketConnected_ = false;
 
-    const ReplyStatus status = ReadReplyStatus(replyStart_);
     // A service may refuse a request before it has read all of it.
     if (status.hasStatusLine && !status.accepted()) {
         failOnReply(status);

@@ -7,6 +7,10 @@
 // interim answers ("100 Continue") and the final answer's status line are
 // kept, at most kReplyStartBound bytes; the rest is read and dropped, up to
 // kReplyDropBound.
+// A service may close its side of the connection once it has answered, and
+// read on (a half-close): after a final answer that takes the upload, the
+// rest of the request still goes to it, and the step waits as before until
+// it has acknowledged every byte; a reset still cuts the step.
 // A step's connection is ended as a web server ends one, without a reset that
 // could throw away what the service was sent: its sending side is shut down,
 // what the service still sends is dropped, within the same bound and for at
@@ -158,6 +162,7 @@ private:
     void Winsock1_DataArrival(qint64 bytesTotal);
     void dropReply();
     void Winsock1_Error(const QString &description);
+    // The service closed its side of the connection, or reset it.
     void Winsock1_Close();
     void UploadTimeOut_Timer();
 
@@ -170,7 +175,8 @@ private:
     // takes the upload ends the step once the service has all of the request.
     void endStepByReply();
     void failOnReply(const ReplyStatus &status);
-    // While the reply is known: the step ends once the request is delivered.
+    // While the reply is known: the step ends once the request is delivered,
+    // or fails at a reset that came as no event.
     void onAcknowledgePoll();
     // Ends the connection and goes on with the next step or the finish.
     void takeStep();

@@ -4,10 +4,11 @@
 // then the sending side is shut down, what the peer still sends is read and
 // dropped, and the connection is closed once the peer closes it too. It is
 // dropped at once when `maxBytes` have been read, or when `maxMs` have passed
-// on the clock since the start; a connection that has ended already is only
-// let go. The object owns the connection and deletes itself when done; the
-// connection goes once none of its signals is being delivered, so that an end
-// reached from one of them never deletes the sender under it.
+// on the clock since the start; a connection that has ended already, or
+// whose peer has closed its side already, is only let go. The object owns the
+// connection and deletes itself when done; the connection goes once none of
+// its signals is being delivered, so that an end reached from one of them
+// never deletes the sender under it.
 
 #include <QObject>
 #include <QPointer>

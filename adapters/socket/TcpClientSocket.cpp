@@ -1,5 +1,6 @@
 #include "adapters/socket/TcpClientSocket.h"
 
+#include <QSocketNotifier>
 #include <QTcpSocket>
 
 #include <algorithm>
@@ -27,7 +28,8 @@ qint64 systemUnacknowledged(int descriptor)
 }
 
 // The connection has gone to its closed state while this side had not yet
-// ended its sending: only a reset by the peer does that.
+// ended its sending: only a reset by the peer does that (or the system giving
+// up on the peer, which is as much of a cut).
 bool closedByReset(int descriptor)
 {
     tcp_info info{};
@@ -55,17 +57,10 @@ private:
 };
 
 TcpClientSocket::TcpClientSocket(QObject *parent)
-    : QObject(parent), socket_(new QTcpSocket(this))
+    : QObject(parent), socket_(new QTcpSocket(this)), writable_(new QSocketNotifier(QSocketNotifier::Write, this))
 {
+    connect(writable_, &QSocketNotifier::activated, this, &TcpClientSocket::sendPending);
     connect(socket_, &QTcpSocket::connected, this, &TcpClientSocket::onConnected);
-    // Every write to the system, also those that QTcpSocket::bytesWritten
-    // leaves out while one of its handlers runs.
-    connect(socket_, &QTcpSocket::channelBytesWritten, this, [this](int, qint64 bytes) {
-        const Delivering delivering(this);
-        sent_ += bytes;
-        if (!ended_)
-            emit bytesWritten(bytes);
-    });
     connect(socket_, &QTcpSocket::readyRead, this, &TcpClientSocket::onReadyRead);
     connect(socket_, &QTcpSocket::errorOccurred, this, &TcpClientSocket::onErrorOccurred);
     connect(socket_, &QTcpSocket::disconnected, this, &TcpClientSocket::onDisconnected);
@@ -83,8 +78,9 @@ void TcpClientSocket::connectToHost(const QString &host, quint16 port)
     release();
     ended_ = false;
     handed_ = sent_ = 0;
+    pending_.clear();
     unacknowledgedAtEnd_ = 0;
-    reset_ = writeShut_ = false;
+    reset_ = writeShut_ = peerClosed_ = false;
     socket_->connectToHost(host, port);
 }
 
@@ -102,14 +98,72 @@ void TcpClientSocket::onConnected()
         emit error(description);
         return;
     }
+    writable_->setSocket(descriptor_);
+    writable_->setEnabled(!pending_.isEmpty());
     emit connected();
 }
 
 void TcpClientSocket::write(const QByteArray &bytes)
 {
-    const qint64 taken = socket_->write(bytes);
-    if (taken > 0)
-        handed_ += taken;
+    if (ended_ || writeShut_ || bytes.isEmpty())
+        return;
+    pending_ += bytes;
+    handed_ += bytes.size();
+    // They go once the system has room, never from within this call.
+    if (descriptor_ >= 0)
+        writable_->setEnabled(true);
+}
+
+void TcpClientSocket::sendPending()
+{
+    const Delivering delivering(this);
+    qint64 gone = 0;
+    while (!ended_ && descriptor_ >= 0 && !pending_.isEmpty()) {
+        const ssize_t n = ::send(descriptor_, pending_.constData(), size_t(pending_.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            break;
+        if (n < 0) {
+            onSendFailed(errno);
+            return;
+        }
+        pending_.remove(0, n);
+        gone += n;
+    }
+    if (descriptor_ >= 0)
+        writable_->setEnabled(!pending_.isEmpty());
+    if (gone == 0)
+        return;
+    sent_ += gone;
+    if (!ended_)
+        emit bytesWritten(gone);
+}
+
+void TcpClientSocket::onSendFailed(int code)
+{
+    if (code != EPIPE && code != ECONNRESET) {
+        const QString description = QString::fromLocal8Bit(std::strerror(code));
+        ended_ = true;
+        socket_->abort();
+        release();
+        emit error(description);
+        return;
+    }
+    // A reset by the peer.
+    release();
+    reset_ = true;
+    if (peerClosed_) {
+        ended_ = true;
+        return;
+    }
+    // Told as Qt's socket tells one it reads: what had arrived first, then the close.
+    onReadyRead();
+    if (ended_)
+        return;
+    ended_ = true;
+    socket_->abort();
+    emit remoteClosed();
 }
 
 QByteArray TcpClientSocket::readAll()
@@ -132,6 +186,11 @@ void TcpClientSocket::setReadBufferSize(qint64 bytes)
     socket_->setReadBufferSize(bytes);
 }
 
+bool TcpClientSocket::resetByPeer() const
+{
+    return reset_ || (descriptor_ >= 0 && !writeShut_ && closedByReset(descriptor_));
+}
+
 qint64 TcpClientSocket::unacknowledgedBytes() const
 {
     const qint64 system = descriptor_ >= 0 ? systemUnacknowledged(descriptor_) : unacknowledgedAtEnd_;
@@ -140,7 +199,12 @@ qint64 TcpClientSocket::unacknowledgedBytes() const
 
 bool TcpClientSocket::isOpen() const
 {
-    return !ended_ && descriptor_ >= 0 && socket_->state() == QAbstractSocket::ConnectedState;
+    return !ended_ && !peerClosed_ && descriptor_ >= 0 && socket_->state() == QAbstractSocket::ConnectedState;
+}
+
+bool TcpClientSocket::isWritable() const
+{
+    return !ended_ && descriptor_ >= 0 && !writeShut_ && !resetByPeer();
 }
 
 bool TcpClientSocket::shutdownWrite()
@@ -158,6 +222,7 @@ void TcpClientSocket::close()
     ended_ = true;
     socket_->abort();
     release();
+    pending_.clear(); // still counted as not gone
 }
 
 void TcpClientSocket::deleteWhenReturned()
@@ -171,6 +236,7 @@ void TcpClientSocket::deleteWhenReturned()
 
 void TcpClientSocket::release()
 {
+    writable_->setEnabled(false);
     if (descriptor_ < 0)
         return;
     unacknowledgedAtEnd_ = systemUnacknowledged(descriptor_);
@@ -187,7 +253,8 @@ void TcpClientSocket::onReadyRead()
 }
 
 // A close by the peer comes as RemoteHostClosedError, then disconnected();
-// that pair is one remote close. Every other error ends the connection.
+// that pair is one remote close, of the peer's side or, with a reset, of the
+// whole connection. Every other error ends the connection.
 void TcpClientSocket::onErrorOccurred()
 {
     const Delivering delivering(this);
@@ -206,11 +273,16 @@ void TcpClientSocket::onDisconnected()
     if (ended_)
         return;
     // How it ended is known before the last of what the peer sent is told,
-    // so that a reader of it sees the end as it was.
-    release();
+    // so that a reader of it sees the end as it was. A close in order ends
+    // the peer's side only: the second descriptor keeps this side sending.
+    if (descriptor_ >= 0 && !closedByReset(descriptor_))
+        peerClosed_ = true;
+    else
+        release();
     onReadyRead();
     if (ended_)
         return;
-    ended_ = true;
+    if (!peerClosed_)
+        ended_ = true;
     emit remoteClosed();
 }

@@ -3,18 +3,24 @@
 // bytes gone to the system, data arrived, an error with its description, and
 // a close by the remote side.
 // A close by the program itself reports nothing, and once the connection has
-// ended (closed, failed or closed by the peer) no further event comes.
+// ended (closed, failed or reset by the peer) no further event comes.
+// A peer that closes in order ends its own side only (a half-close): nothing
+// more arrives, but what the program writes still goes to it, until the
+// program closes the connection or the peer resets it; such a later reset
+// comes as no event, and resetByPeer() tells it.
 //
-// Beside what Qt's socket tells, the connection answers from the system's own
-// view of it (Linux): how much of what was written the peer has not yet
-// acknowledged, and whether the peer ended it with a reset. It keeps a second
-// descriptor of the connection for these questions, so that they still have
-// their answer once Qt has let go of its own at the peer's close.
+// Qt's socket connects and reads; the connection writes itself, through a
+// second descriptor of it, since Qt's socket drops what it had still to send
+// when the peer closes its side. Through that descriptor the connection also
+// answers from the system's own view of it (Linux): how much of what was
+// written the peer has not yet acknowledged, and whether the peer ended it
+// with a reset.
 
 #include <QByteArray>
 #include <QObject>
 #include <QString>
 
+class QSocketNotifier;
 class QTcpSocket;
 
 class TcpClientSocket : public QObject {
@@ -24,7 +30,9 @@ public:
     ~TcpClientSocket() override;
 
     void connectToHost(const QString &host, quint16 port);
-    // Queues bytes for sending; they go out while the event loop runs.
+    // Queues bytes for sending; they go out while the event loop runs. Once
+    // the connection has ended, or its sending side is shut down, nothing is
+    // taken.
     void write(const QByteArray &bytes);
     QByteArray readAll();
     // What has arrived and not been read.
@@ -44,11 +52,16 @@ public:
     // cannot say.
     qint64 unacknowledgedBytes() const;
     // The peer ended the connection with a reset, which throws away on its
-    // side what it had received and not read, rather than closing it in order.
+    // side what it had received and not read, rather than closing it in order;
+    // also a reset that came as no event, after the peer closed its side.
     // Says nothing once shutdownWrite() was called.
-    bool resetByPeer() const { return reset_; }
-    // Connected, and not ended.
+    bool resetByPeer() const;
+    // Connected, and neither side ended.
     bool isOpen() const;
+    // Connected, and what is written still goes to the peer: not ended, its
+    // own sending side not shut down, and not reset, though the peer may have
+    // closed its side.
+    bool isWritable() const;
     // Ends the sending side once everything written has gone to the system:
     // the peer reads the end of the stream after the last byte, and reading
     // goes on until the peer closes (remoteClosed). False, and nothing done,
@@ -70,6 +83,8 @@ signals:
     void bytesWritten(qint64 bytes);
     void dataArrived(qint64 bytesTotal);
     void error(const QString &description);
+    // The peer closed its side in order (isWritable() may still hold), or
+    // reset the connection (resetByPeer()), which ends it. Comes once.
     void remoteClosed();
 
 private:
@@ -77,6 +92,10 @@ private:
     void onErrorOccurred();
     void onDisconnected();
     void onReadyRead();
+    // Hands the system what it takes of the bytes still to go.
+    void sendPending();
+    // Sending failed with `code`: a reset by the peer, or an error.
+    void onSendFailed(int code);
     // Notes what the system says of the connection as it ends, and lets go
     // of the second descriptor.
     void release();
@@ -85,6 +104,8 @@ private:
     class Delivering;
 
     QTcpSocket *socket_;
+    QSocketNotifier *writable_;   // on the second descriptor, while bytes are to go
+    QByteArray pending_;          // written and not yet gone to the system
     int delivering_ = 0;          // signals of this connection being delivered, nested
     bool deleteOnReturn_ = false; // deleteWhenReturned() was called during one
     bool ended_ = false;
@@ -94,4 +115,5 @@ private:
     qint64 unacknowledgedAtEnd_ = 0; // the system's count when the connection ended
     bool reset_ = false;
     bool writeShut_ = false;
+    bool peerClosed_ = false;     // the peer closed its side in order
 };

@@ -1,8 +1,8 @@
 // The client connection against a loopback peer: the events come once each
 // and in order, a close by the peer is told from one by the program, and a
 // refused connection is an error with its description; what the peer has
-// acknowledged and how it ended the connection; and a lingering close, which
-// lets the peer have all it was sent.
+// acknowledged and how it ended the connection, a close of its side alone
+// included; and a lingering close, which lets the peer have all it was sent.
 
 #include "adapters/socket/LingeringClose.h"
 #include "adapters/socket/TcpClientSocket.h"
@@ -16,6 +16,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <sys/socket.h>
 
 namespace {
 
@@ -160,6 +162,46 @@ TEST_F(TcpClientSocketTest, AResetByThePeerIsToldFromAClose)
     EXPECT_EQ(events, (QStringList{QStringLiteral("connected"), QStringLiteral("closed")}));
     EXPECT_TRUE(client.resetByPeer());
     EXPECT_FALSE(client.isOpen());
+}
+
+// The peer answers, closes its side of the connection and reads on: the
+// close comes once, and all that the program writes after it still reaches
+// the peer. A reset after it ends the connection without an event, and
+// resetByPeer() tells it.
+TEST_F(TcpClientSocketTest, ThePeersCloseOfItsSideEndsThatSideOnly)
+{
+    qint64 written = 0;
+    QObject::connect(&client, &TcpClientSocket::bytesWritten, [&](qint64 n) { written += n; });
+    QTcpSocket *peer = accept();
+    ASSERT_TRUE(peer);
+    peer->write("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n");
+    ASSERT_TRUE(peer->waitForBytesWritten(10000));
+    ASSERT_EQ(::shutdown(int(peer->socketDescriptor()), SHUT_WR), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return events.contains(QStringLiteral("closed")); }, 10000));
+    EXPECT_EQ(received, QByteArray("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n"));
+    EXPECT_FALSE(client.isOpen());
+    EXPECT_TRUE(client.isWritable());
+    EXPECT_FALSE(client.resetByPeer());
+
+    // More than the system's buffers on both sides hold.
+    QByteArray data(40 * 1024 * 1024 + 3, Qt::Uninitialized);
+    for (qsizetype i = 0; i < data.size(); ++i)
+        data[i] = char(i ^ (i >> 13));
+    client.write(data);
+    EXPECT_TRUE(readAtPeer(peer, data.size()) == data);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return client.unacknowledgedBytes() == 0; }, 10000));
+    EXPECT_EQ(written, data.size());
+    EXPECT_TRUE(client.isWritable());
+
+    peer->setReadBufferSize(1); // the rest stays with its system, so that its close is a reset
+    client.write(QByteArray(1000, 'r'));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return peer->bytesAvailable() > 0 && client.bytesToWrite() == 0; }, 10000));
+    peer->abort();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return client.resetByPeer(); }, 10000));
+    EXPECT_FALSE(client.isWritable());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(events.count(QStringLiteral("closed")), 1);
+    EXPECT_FALSE(events.join(u'|').contains(QStringLiteral("error"))) << events.join(u'|').toStdString();
 }
 
 class LingeringCloseTest : public TcpClientSocketTest {

@@ -24,6 +24,28 @@ protected:
     // nor the request's tail.
     void expectChangeEndsTheStep(const QByteArray &zip, qint64 changedAt, const std::function<void()> &change,
                                  const QString &reason);
+    // A package of `size` bytes, far more than the system's buffers hold, so
+    // that most of it is still on its way when a service answers at once.
+    void writeLargePackage(qsizetype size)
+    {
+        QByteArray zip(size, Qt::Uninitialized);
+        for (qsizetype i = 0; i < zip.size(); ++i)
+            zip[i] = char((i * 7) ^ (i >> 11));
+        contents[QStringLiteral("4711.zip")] = zip;
+        writeZipsFile(QStringLiteral("4711.zip"), zip);
+    }
+    // The service counted, at each of `steps`, all of the body that the
+    // request announced.
+    void expectWholeBodiesCounted(std::initializer_list<int> steps)
+    {
+        for (int n : steps) {
+            SCOPED_TRACE(n);
+            const QJsonObject r = waitForRecord(received, QStringLiteral("%1.json").arg(n));
+            const QJsonArray fields = r[QStringLiteral("fields")].toArray();
+            ASSERT_EQ(fields.size(), 3);
+            EXPECT_EQ(r[QStringLiteral("body_length")].toInteger(-1), fields[2].toArray()[1].toString().toLongLong());
+        }
+    }
 };
 
 TEST_F(UploadSequenceTest, FiveRequestsInOrderThenTheMailAndTheBoxAndAgainFromTickZero)
@@ -386,21 +408,49 @@ TEST_F(UploadSequenceTest, AServiceThatTalksWhileItReadsGetsTheWholeRequest)
 // service has acknowledged all of the request, not once the system took it.
 TEST_F(UploadSequenceTest, AServiceThatAnswersBeforeItReadsGetsTheWholeRequest)
 {
-    // Far more than the system's buffers hold, so that most of it is still
-    // on its way when the answer comes.
-    QByteArray zip(10 * 1024 * 1024 + 777, Qt::Uninitialized);
-    for (qsizetype i = 0; i < zip.size(); ++i)
-        zip[i] = char((i * 7) ^ (i >> 11));
-    contents[QStringLiteral("4711.zip")] = zip;
-    writeZipsFile(QStringLiteral("4711.zip"), zip);
+    writeLargePackage(10 * 1024 * 1024 + 777);
     expectAllFiveGoUp(QStringLiteral("My first scene.txt"),
                       {QStringLiteral("1=early"), QStringLiteral("3=early"), QStringLiteral("5=early")});
-    for (int n : {1, 3, 5}) {
-        SCOPED_TRACE(n);
-        const QJsonObject r = waitForRecord(received, QStringLiteral("%1.json").arg(n));
-        const QJsonArray fields = r[QStringLiteral("fields")].toArray();
-        ASSERT_EQ(fields.size(), 3);
-        EXPECT_EQ(r[QStringLiteral("body_length")].toInteger(-1), fields[2].toArray()[1].toString().toLongLong());
+    expectWholeBodiesCounted({1, 3, 5});
+}
+
+// A service that answers "200 OK" with "Connection: close" as soon as it has
+// the header, closes its side of the connection (a half-close, as web
+// servers do) and only then reads the request: its close ends its side
+// only. The rest of each request still goes to it, and each step is done
+// once it has every byte.
+TEST_F(UploadSequenceTest, AServiceThatAnswersAndClosesItsSideBeforeItReadsGetsTheWholeRequest)
+{
+    writeLargePackage(24 * 1024 * 1024 + 321);
+    expectAllFiveGoUp(QStringLiteral("My first scene.txt"),
+                      {QStringLiteral("1=halfclose"), QStringLiteral("2=halfclose"), QStringLiteral("3=halfclose"),
+                       QStringLiteral("4=halfclose"), QStringLiteral("5=halfclose")});
+    expectWholeBodiesCounted({1, 2, 3, 4, 5});
+}
+
+// The same service refusing the upload at once, or resetting the connection
+// halfway through the package, after it has closed its side: the step fails
+// with its cause, and no later step starts.
+TEST_F(UploadSequenceTest, AServiceThatClosesItsSideThenRefusesOrResetsFailsTheStep)
+{
+    writeLargePackage(24 * 1024 * 1024 + 321);
+    const struct {
+        const char *mode;
+        QString cause;
+    } cases[] = {
+        {"halfclose500", QStringLiteral("the service answered \"HTTP/1.1 500 Internal Server Error\"")},
+        {"halfclosereset", QStringLiteral("the connection was cut while the request was being sent")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.mode);
+        ASSERT_NO_FATAL_FAILURE(startUpload({QStringLiteral("1=") + QLatin1String(c.mode)}));
+        waitUntilIdle();
+        EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Upload failed! Try again.\nStep 1 of 5 (4711.zip): %1.").arg(c.cause)});
+        expectIdle();
+        EXPECT_EQ(mail->count(), 0);
+        const QJsonObject r = waitForRecord(received, QStringLiteral("1.json"));
+        EXPECT_LT(r[QStringLiteral("body_length")].toInteger(-1), r[QStringLiteral("request_length")].toInteger(-1));
+        EXPECT_FALSE(QFile::exists(QDir(received).filePath(QStringLiteral("2.json"))));
     }
 }
 

@@ -35,6 +35,13 @@ Modes of connection N:
           after each, and ten times 2 KiB more after the body, 10 ms apart,
           before it closes; the record's chatter_sent counts the answer's
           bytes, and a send that fails (the client reset) is an error
+  halfclose  read the header alone, answer "HTTP/1.1 200 OK" with
+          "Connection: close" at once and shut its sending side down (a
+          half-close), then read the request's body slowly and keep it as
+          "ok" does
+  halfclose500  the same with "HTTP/1.1 500 Internal Server Error"
+  halfclosereset  the same as halfclose, but reset the connection once half
+          the body has come
   late    read the request, never answer until the client ends its sending
           side, then answer "HTTP/1.0 200 OK" (too late) and close
   nothttp read the request, answer "<html><body>OK</body></html>" alone
@@ -81,6 +88,12 @@ FLOODS = {
     "floodline": (b"HTTP/1.0 200 OK", b"y" * 65536),
     "floodjunk": (b"", b"z" * 65536),
     "floodcontinue": (b"", b"HTTP/1.1 100 Continue\r\n\r\n" * 2048),
+}
+
+HALF_CLOSES = {
+    "halfclose": b"200 OK",
+    "halfclose500": b"500 Internal Server Error",
+    "halfclosereset": b"200 OK",
 }
 
 
@@ -218,6 +231,19 @@ def reset(conn):
     conn.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
 
 
+def reset_at_half(conn, head, body, record):
+    """Reads on until half the body has come, then resets the connection;
+    the record's request_length and body_length say how far it came."""
+    record["request_length"] = content_length(head)
+    while len(body) < record["request_length"] // 2:
+        chunk = conn.recv(record["request_length"] // 2 - len(body))
+        if not chunk:
+            break
+        body += chunk
+    record["body_length"] = len(body)
+    reset(conn)
+
+
 def serve(conn, number, mode, outdir):
     record = {"n": number, "mode": mode, "peer_port": conn.getpeername()[1], "accepted": time.monotonic()}
     conn.settimeout(READ_TIMEOUT)
@@ -252,18 +278,10 @@ def serve(conn, number, mode, outdir):
             record["client_closed"] = True
             return
         if mode == "resethalf":
-            head, body = read_head(conn, exact=True)
-            record["request_length"] = content_length(head)
-            while len(body) < record["request_length"] // 2:
-                chunk = conn.recv(record["request_length"] // 2 - len(body))
-                if not chunk:
-                    break
-                body += chunk
-            record["body_length"] = len(body)
-            reset(conn)
+            reset_at_half(conn, *read_head(conn, exact=True), record)
             return
         if mode == "earlynoread":
-            head, body = read_head(conn)
+            head, body = read_head(conn, exact=True)
             record["request_length"] = content_length(head)
             answer(conn, record, b"HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\nOK")
             open(os.path.join(outdir, "%d.answered" % number), "w").close()
@@ -297,6 +315,14 @@ def serve(conn, number, mode, outdir):
                 time.sleep(0.01)
                 conn.sendall(b"c" * 2048)
                 record["chatter_sent"] += 2048
+        elif mode in HALF_CLOSES:
+            head, body = read_head(conn, exact=True)
+            answer(conn, record, b"HTTP/1.1 %s\r\nConnection: close\r\n\r\n" % HALF_CLOSES[mode])
+            conn.shutdown(socket.SHUT_WR)
+            if mode == "halfclosereset":
+                reset_at_half(conn, head, body, record)
+                return
+            head, body = read_body(conn, head, body, keep=True, record=record)
         elif mode == "early":
             head, body = read_head(conn)
             answer(conn, record, b"HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\n" + b"e" * 65536)
@@ -321,7 +347,7 @@ def serve(conn, number, mode, outdir):
             record["client_closed"] = True
             if mode == "late":
                 answer(conn, record, b"HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n<html><body>OK</body></html>")
-        elif mode in ("close", "early", "chatter"):
+        elif mode in ("close", "early", "chatter") or mode in HALF_CLOSES:
             pass
         elif re.fullmatch(r"\d{3}(\+\d{3})*", mode):
             conn.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
