@@ -53,7 +53,10 @@ constexpr int kRuns = 3;
 enum class Cut {
     Small, // the extra designer's starting box
     Large, // 480 x 360
-    Stage, // the stage's size from the top left corner, all that a designer shows of a larger frame
+    // The stage's size from the top left corner, all that a designer shows of
+    // a larger frame. The scene's background is then a picture of the stage's
+    // size, as in a scene made of camera frames; the others take the first frame.
+    Stage,
 };
 
 struct Series {
@@ -68,7 +71,7 @@ const Series kSeries[] = {
     {"640 x 480 BMP, 480 x 360 cut", 640, 480, 1000, "BMP", Cut::Large},
     {"1920 x 1080 JPEG, small cut", 1920, 1080, 300, "JPEG", Cut::Small},
     {"1920 x 1080 JPEG, 480 x 360 cut", 1920, 1080, 300, "JPEG", Cut::Large},
-    {"4000 x 3000 JPEG, stage cut", 4000, 3000, 40, "JPEG", Cut::Stage},
+    {"4000 x 3000 JPEG, stage cut", 4000, 3000, 60, "JPEG", Cut::Stage},
 };
 
 // Messages are printed instead of shown, so that the run never waits; a
@@ -407,11 +410,14 @@ bool measure(const QString &loop, const QString &folder, const Series &s, const 
     return true;
 }
 
-// Writes the series' frames into `folder` and syncs them, and for frames
-// larger than the stage a background of the stage's size, as a scene of
-// camera frames has: the scene's background, which is the first frame where
-// that fits the stage.
-bool writeFixtures(const Series &s, const QString &folder, QString *background)
+QString stageBackground(const QString &folder)
+{
+    return folder + QStringLiteral("Background.jpg");
+}
+
+// Writes the series' frames into `folder`, and a background of the stage's
+// size beside them, and syncs them.
+bool writeFixtures(const Series &s, const QString &folder)
 {
     QDir().mkpath(folder);
     for (int n = 1; n <= s.frames; ++n) {
@@ -420,14 +426,10 @@ bool writeFixtures(const Series &s, const QString &folder, QString *background)
         if (!writer.write(photoFrame(s.width, s.height, n)))
             return false;
     }
-    *background = frameName(folder, extOf(s), 1);
-    if (s.width > SceneStageSize.width() || s.height > SceneStageSize.height()) {
-        *background = folder + QStringLiteral("Background.jpg");
-        QImageWriter writer(*background, "JPEG");
-        writer.setQuality(JpegQuality);
-        if (!writer.write(photoFrame(SceneStageSize.width(), SceneStageSize.height(), 0)))
-            return false;
-    }
+    QImageWriter writer(stageBackground(folder), "JPEG");
+    writer.setQuality(JpegQuality);
+    if (!writer.write(photoFrame(SceneStageSize.width(), SceneStageSize.height(), 0)))
+        return false;
     // The fixtures reach the disk now, not in the sync of the first loop that syncs.
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     const bool synced = fd >= 0 && ::syncfs(fd) == 0;
@@ -462,17 +464,22 @@ int main(int argc, char **argv)
                 kRuns);
     BenchTargets targets;
     bool ok = true;
-    QString madeFolder, background;
+    QString madeFolder;
+    qint64 fixtureNs = 0;
     for (const Series &s : kSeries) {
         const QString folder = temp.filePath(QStringLiteral("%1x%2-%3/").arg(s.width).arg(s.height).arg(QLatin1String(s.format)));
         if (folder != madeFolder) {
-            if (!writeFixtures(s, folder, &background)) {
+            QElapsedTimer writing;
+            writing.start();
+            if (!writeFixtures(s, folder)) {
                 std::fprintf(stderr, "bench_save_scene: could not write the fixtures\n");
                 return 1;
             }
             madeFolder = folder;
+            fixtureNs += writing.nsecsElapsed();
         }
         const PixelCrop crop = s.cut == Cut::Large ? large : s.cut == Cut::Stage ? stage : small;
+        const QString background = s.cut == Cut::Stage ? stageBackground(folder) : frameName(folder, extOf(s), 1);
         const bool jpeg = qstrcmp(s.format, "JPEG") == 0;
         Measured save, over, plain, limit, qtclip;
         if (!measure(QStringLiteral("save"), folder, s, crop, background, {&save, &over}) ||
@@ -517,7 +524,8 @@ int main(int argc, char **argv)
         else
             std::printf("  peak memory save / plain %.2f   save over / plain %.2f\n\n", memory, overMemory);
     }
-    std::printf("bench_save_scene: %.0f s in all\n", wholeRun.nsecsElapsed() / 1e9);
+    std::printf("bench_save_scene: %.0f s in all, %.0f s of it writing the frames\n", wholeRun.nsecsElapsed() / 1e9,
+                fixtureNs / 1e9);
     if (!ok) {
         std::printf("bench_save_scene: a measurement failed\n");
         return 1;
