@@ -118,6 +118,14 @@ inline long statusKb(const char *field)
     return -1;
 }
 
+// Sets this process's peak (VmHWM) back to its resident size, so that a later
+// statusKb("VmHWM:") is the peak of what ran since; false when it could not.
+inline bool resetPeakMemory()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1 && refs.flush();
+}
+
 // The middle value; 0 for none.
 inline double median(std::vector<double> values)
 {

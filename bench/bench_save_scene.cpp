@@ -1,18 +1,22 @@
-// Saves a scene whose extra animation is a long series of frames, and times
-// it per frame in one run beside two loops over the same frames and cut:
+// Saves a scene whose extra animation is a long series of frames, then saves
+// it again over itself (the replace question answered Yes), and times both
+// per frame beside two loops over the same frames and cut:
 // - plain: QImage loads each file whole, cuts it and saves it as JPEG at the
 //   same quality (the whole-load way the program once had);
 // - limit: libjpeg reads the file, takes the rows of the cut, encodes them
 //   and writes the file, with one sync at the end: about as fast as it goes;
 // and, for JPEG sources, Qt's own clipped read (QImageReader::setClipRect).
-// Four series: 640 x 480 BMP and 1920 x 1080 JPEG frames (gradients and
+// Five series: 640 x 480 BMP and 1920 x 1080 JPEG frames (gradients and
 // noise, so the encoder has real work), each cut small (the extra designer's
-// starting box) and large (480 x 360). Every measurement runs in a process
-// of its own, three times (the median counts), so that its peak memory
-// (VmHWM) is its own.
+// starting box) and large (480 x 360), and camera-size 4000 x 3000 JPEG
+// frames cut at the stage's size, the most a designer shows of them. Every
+// measurement runs in a process of its own, three times (the median counts),
+// so that its peak memory (VmHWM) is its own; the save over resets the peak
+// before it starts.
 
 #include "core/pictures/ImageWorkspace.h"
 #include "core/scene/FrameSetFiles.h"
+#include "core/scene/PrimaryFrameSeries.h"
 #include "core/scene/SceneDocument.h"
 #include "core/system/Services.h"
 #include "platform/WindowServices.h"
@@ -46,26 +50,41 @@ namespace {
 
 constexpr int kRuns = 3;
 
+enum class Cut {
+    Small, // the extra designer's starting box
+    Large, // 480 x 360
+    // The stage's size from the top left corner, all that a designer shows of
+    // a larger frame. The scene's background is then a picture of the stage's
+    // size, as in a scene made of camera frames; the others take the first frame.
+    Stage,
+};
+
 struct Series {
     const char *name;
     int width, height, frames;
     const char *format; // of the source frames
-    bool large;         // the 480 x 360 cut, else the designer's starting box
+    Cut cut;
 };
 
 const Series kSeries[] = {
-    {"640 x 480 BMP, small cut", 640, 480, 1000, "BMP", false},
-    {"640 x 480 BMP, 480 x 360 cut", 640, 480, 1000, "BMP", true},
-    {"1920 x 1080 JPEG, small cut", 1920, 1080, 300, "JPEG", false},
-    {"1920 x 1080 JPEG, 480 x 360 cut", 1920, 1080, 300, "JPEG", true},
+    {"640 x 480 BMP, small cut", 640, 480, 1000, "BMP", Cut::Small},
+    {"640 x 480 BMP, 480 x 360 cut", 640, 480, 1000, "BMP", Cut::Large},
+    {"1920 x 1080 JPEG, small cut", 1920, 1080, 300, "JPEG", Cut::Small},
+    {"1920 x 1080 JPEG, 480 x 360 cut", 1920, 1080, 300, "JPEG", Cut::Large},
+    {"4000 x 3000 JPEG, stage cut", 4000, 3000, 60, "JPEG", Cut::Stage},
 };
 
-// Messages are printed instead of shown, so that the run never waits.
+// Messages are printed instead of shown, so that the run never waits; a
+// question (the save's replace question) is answered Yes.
 class PrintedMessages : public MessageService {
 public:
-    QStringList shown;
-    MsgResult show(const QString &text, MsgButtons, const QString &, MsgIcon) override
+    QStringList shown, asked;
+    MsgResult show(const QString &text, MsgButtons buttons, const QString &, MsgIcon) override
     {
+        if (buttons == MsgButtons::YesNo) {
+            asked << text;
+            return MsgResult::Yes;
+        }
         shown << text;
         return MsgResult::Ok;
     }
@@ -96,6 +115,7 @@ QString frameName(const QString &folder, const QString &ext, int n)
 
 struct Job {
     QString loop, folder, ext, out;
+    QString background; // the scene's background picture
     int frames = 0;
     PixelCrop crop;
 };
@@ -243,14 +263,15 @@ private:
     unsigned long m_encodedSize = 0;
 };
 
-// The scene's save, the extra animation being the series.
-bool saveLoop(const Job &job, PrintedMessages &messages, const QString &documents)
+// The scene to save: its extra animation is the series, cut with the box
+// the designer holds.
+void setUpScene(const Job &job, const QString &documents)
 {
     SceneState &s = scene();
     s.BaseFolder = documents + QStringLiteral("/Velm5Pro/");
-    s.PrimaryFirstFramePath = frameName(job.folder, job.ext, 1);
+    s.PrimaryFirstFramePath = job.background;
     s.SceneHasExtraAnim = s.ExtraPlaced = FlagOn;
-    s.ExtraFrameSet.FirstFramePath = s.PrimaryFirstFramePath;
+    s.ExtraFrameSet.FirstFramePath = frameName(job.folder, job.ext, 1);
     s.ExtraFrameSet.FrameFolder = job.folder;
     s.ExtraFrameSet.FrameBaseName = QStringLiteral("Walk");
     s.ExtraFrameSet.FrameExt = job.ext;
@@ -265,13 +286,41 @@ bool saveLoop(const Job &job, PrintedMessages &messages, const QString &document
     for (int n = 1; n <= 7; ++n)
         mouth << photoFrame(56, 41, n);
     sceneDocument().setCutFrames(LayerMainMouth, mouth);
-    SaveScene &save = form<SaveScene>();
-    save.Text1->setText(QStringLiteral("Bench"));
-    save.Image1_Click();
-    return messages.shown == QStringList{QStringLiteral("Your Scene has been saved.")};
+    form<SaveScene>().Text1->setText(QStringLiteral("Bench"));
 }
 
-// Runs one loop and prints its total milliseconds and memory.
+// The user's click on OK in the save window: true when the save asked
+// `questions` questions (the replace question, answered Yes) and said it saved.
+bool clickSave(PrintedMessages &messages, qsizetype questions)
+{
+    messages.shown.clear();
+    messages.asked.clear();
+    form<SaveScene>().Image1_Click();
+    return messages.asked.size() == questions &&
+           messages.shown == QStringList{QStringLiteral("Your Scene has been saved.")};
+}
+
+// What a job prints of a part it timed: milliseconds, peak memory and the
+// resident size when the part began, in kilobytes.
+struct Timed {
+    double ms = 0;
+    long peakKb = -1, beforeKb = -1;
+};
+
+template<typename Part>
+bool timePart(Part &&part, Timed *timed)
+{
+    timed->beforeKb = statusKb("VmRSS:");
+    QElapsedTimer timer;
+    timer.start();
+    const bool ok = part();
+    timed->ms = timer.nsecsElapsed() / 1e6;
+    timed->peakKb = statusKb("VmHWM:");
+    return ok;
+}
+
+// Runs one loop and prints, for each part it times, its total milliseconds
+// and memory: the save loop times the save and then the save over it.
 int runJob(const QStringList &args)
 {
     Job job;
@@ -280,6 +329,7 @@ int runJob(const QStringList &args)
     job.ext = args.value(2);
     job.frames = args.value(3).toInt();
     job.crop = PixelCrop{args.value(4).toInt(), args.value(5).toInt(), args.value(6).toInt(), args.value(7).toInt()};
+    job.background = args.value(8);
     QTemporaryDir temp;
     job.out = temp.filePath(QStringLiteral("out/"));
     QDir().mkpath(job.out);
@@ -300,26 +350,30 @@ int runJob(const QStringList &args)
     }
     form<SaveScene>();
 
-    const long before = statusKb("VmRSS:");
-    QElapsedTimer timer;
-    timer.start();
+    std::vector<Timed> parts(1);
     bool ok = false;
-    if (job.loop == QLatin1String("save"))
-        ok = saveLoop(job, messages, folders.documents);
-    else if (job.loop == QLatin1String("plain"))
-        ok = plainLoop(job);
-    else if (job.loop == QLatin1String("qtclip"))
-        ok = qtClipLoop(job);
-    else if (job.loop == QLatin1String("limit"))
-        ok = LimitLoop(job).run();
-    const double ms = timer.nsecsElapsed() / 1e6;
+    if (job.loop == QLatin1String("save")) {
+        setUpScene(job, folders.documents);
+        ok = timePart([&] { return clickSave(messages, 0); }, &parts[0]);
+        // The save over the scene just saved, its peak memory its own.
+        parts.emplace_back();
+        ok = ok && resetPeakMemory() && timePart([&] { return clickSave(messages, 1); }, &parts[1]);
+    } else if (job.loop == QLatin1String("plain")) {
+        ok = timePart([&] { return plainLoop(job); }, &parts[0]);
+    } else if (job.loop == QLatin1String("qtclip")) {
+        ok = timePart([&] { return qtClipLoop(job); }, &parts[0]);
+    } else if (job.loop == QLatin1String("limit")) {
+        ok = timePart([&] { return LimitLoop(job).run(); }, &parts[0]);
+    }
     if (!ok) {
         std::fprintf(stderr, "bench_save_scene: the %s loop failed: %s\n", qPrintable(job.loop),
-                     qPrintable(messages.shown.join(QStringLiteral(" | "))));
+                     qPrintable((messages.asked + messages.shown).join(QStringLiteral(" | "))));
         destroyAllForms();
         return 1;
     }
-    std::printf("%.3f %ld %ld\n", ms, statusKb("VmHWM:"), before);
+    for (const Timed &part : parts)
+        std::printf("%.3f %ld %ld ", part.ms, part.peakKb, part.beforeKb);
+    std::printf("\n");
     destroyAllForms();
     return 0;
 }
@@ -329,26 +383,59 @@ int runJob(const QStringList &args)
 struct Measured {
     double msPerFrame = 0;
     double peakMb = 0;   // VmHWM
-    double growthMb = 0; // VmHWM above the resident size when the loop began
+    double growthMb = 0; // VmHWM above the resident size when the part began
 };
 
-bool measure(const QString &loop, const QString &folder, const Series &s, const PixelCrop &crop, Measured *out)
+// Runs a loop kRuns times, each in its own process: the median of each part
+// it times (the save loop: the save, then the save over), in `parts`.
+bool measure(const QString &loop, const QString &folder, const Series &s, const PixelCrop &crop,
+             const QString &background, std::vector<Measured *> parts)
 {
-    std::vector<double> ms, peak, growth;
+    std::vector<std::vector<double>> ms(parts.size()), peak(parts.size()), growth(parts.size());
     for (int run = 0; run < kRuns; ++run) {
-        const QList<QByteArray> fields =
-            runInOwnProcess({loop, folder, extOf(s), QString::number(s.frames), QString::number(crop.x),
-                             QString::number(crop.y), QString::number(crop.width), QString::number(crop.height)});
-        if (fields.size() != 3)
+        const QList<QByteArray> fields = runInOwnProcess(
+            {loop, folder, extOf(s), QString::number(s.frames), QString::number(crop.x), QString::number(crop.y),
+             QString::number(crop.width), QString::number(crop.height), background});
+        if (fields.size() != qsizetype(3 * parts.size()))
             return false;
-        ms.push_back(fields[0].toDouble() / s.frames);
-        peak.push_back(fields[1].toDouble() / 1024);
-        growth.push_back((fields[1].toDouble() - fields[2].toDouble()) / 1024);
+        for (size_t p = 0; p < parts.size(); ++p) {
+            const double kb = fields[3 * p + 1].toDouble(), beforeKb = fields[3 * p + 2].toDouble();
+            ms[p].push_back(fields[3 * p].toDouble() / s.frames);
+            peak[p].push_back(kb / 1024);
+            growth[p].push_back((kb - beforeKb) / 1024);
+        }
     }
-    for (auto *v : {&ms, &peak, &growth})
-        std::sort(v->begin(), v->end());
-    *out = Measured{ms[kRuns / 2], peak[kRuns / 2], growth[kRuns / 2]};
+    for (size_t p = 0; p < parts.size(); ++p)
+        *parts[p] = Measured{median(ms[p]), median(peak[p]), median(growth[p])};
     return true;
+}
+
+QString stageBackground(const QString &folder)
+{
+    return folder + QStringLiteral("Background.jpg");
+}
+
+// Writes the series' frames into `folder`, and a background of the stage's
+// size beside them, and syncs them.
+bool writeFixtures(const Series &s, const QString &folder)
+{
+    QDir().mkpath(folder);
+    for (int n = 1; n <= s.frames; ++n) {
+        QImageWriter writer(frameName(folder, extOf(s), n), s.format);
+        writer.setQuality(JpegQuality);
+        if (!writer.write(photoFrame(s.width, s.height, n)))
+            return false;
+    }
+    QImageWriter writer(stageBackground(folder), "JPEG");
+    writer.setQuality(JpegQuality);
+    if (!writer.write(photoFrame(SceneStageSize.width(), SceneStageSize.height(), 0)))
+        return false;
+    // The fixtures reach the disk now, not in the sync of the first loop that syncs.
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool synced = fd >= 0 && ::syncfs(fd) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return synced;
 }
 
 } // namespace
@@ -359,6 +446,8 @@ int main(int argc, char **argv)
     if (QStringList job; app.isJob(&job))
         return runJob(job);
 
+    QElapsedTimer wholeRun;
+    wholeRun.start();
     QTemporaryDir temp;
     if (!temp.isValid()) {
         std::fprintf(stderr, "bench_save_scene: no temporary folder\n");
@@ -368,41 +457,35 @@ int main(int argc, char **argv)
     const PixelCrop small = form<frmFormDesignE>().CropBox(NegativeOrigin::RaiseToZero);
     destroyAllForms();
     const PixelCrop large{100, 60, 480, 360};
+    const PixelCrop stage{0, 0, SceneStageSize.width(), SceneStageSize.height()};
 
     std::printf("bench_save_scene: per extra frame in ms, median of %d runs each in its own process;\n"
-                "peak memory VmHWM in MB (growth: above the resident size when the loop began)\n\n",
+                "peak memory VmHWM in MB (growth: above the resident size when the part began)\n\n",
                 kRuns);
     BenchTargets targets;
     bool ok = true;
     QString madeFolder;
+    qint64 fixtureNs = 0;
     for (const Series &s : kSeries) {
         const QString folder = temp.filePath(QStringLiteral("%1x%2-%3/").arg(s.width).arg(s.height).arg(QLatin1String(s.format)));
         if (folder != madeFolder) {
-            QDir().mkpath(folder);
-            for (int n = 1; n <= s.frames; ++n) {
-                QImageWriter writer(frameName(folder, extOf(s), n), s.format);
-                writer.setQuality(JpegQuality);
-                if (!writer.write(photoFrame(s.width, s.height, n))) {
-                    std::fprintf(stderr, "bench_save_scene: could not write the fixtures\n");
-                    return 1;
-                }
-            }
-            madeFolder = folder;
-            // The fixtures reach the disk now, not in the sync of the first loop that syncs.
-            const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            if (fd < 0 || ::syncfs(fd) != 0) {
-                std::fprintf(stderr, "bench_save_scene: could not sync the fixtures\n");
+            QElapsedTimer writing;
+            writing.start();
+            if (!writeFixtures(s, folder)) {
+                std::fprintf(stderr, "bench_save_scene: could not write the fixtures\n");
                 return 1;
             }
-            ::close(fd);
+            madeFolder = folder;
+            fixtureNs += writing.nsecsElapsed();
         }
-        const PixelCrop crop = s.large ? large : small;
+        const PixelCrop crop = s.cut == Cut::Large ? large : s.cut == Cut::Stage ? stage : small;
+        const QString background = s.cut == Cut::Stage ? stageBackground(folder) : frameName(folder, extOf(s), 1);
         const bool jpeg = qstrcmp(s.format, "JPEG") == 0;
-        Measured save, plain, limit, qtclip;
-        if (!measure(QStringLiteral("save"), folder, s, crop, &save) ||
-            !measure(QStringLiteral("plain"), folder, s, crop, &plain) ||
-            !measure(QStringLiteral("limit"), folder, s, crop, &limit) ||
-            (jpeg && !measure(QStringLiteral("qtclip"), folder, s, crop, &qtclip))) {
+        Measured save, over, plain, limit, qtclip;
+        if (!measure(QStringLiteral("save"), folder, s, crop, background, {&save, &over}) ||
+            !measure(QStringLiteral("plain"), folder, s, crop, background, {&plain}) ||
+            !measure(QStringLiteral("limit"), folder, s, crop, background, {&limit}) ||
+            (jpeg && !measure(QStringLiteral("qtclip"), folder, s, crop, background, {&qtclip}))) {
             ok = false;
             continue;
         }
@@ -410,6 +493,8 @@ int main(int argc, char **argv)
                     crop.y);
         std::printf("  scene save:                    %7.3f ms   peak %6.1f MB (growth %6.1f)\n", save.msPerFrame,
                     save.peakMb, save.growthMb);
+        std::printf("  scene save over it:            %7.3f ms   peak %6.1f MB (growth %6.1f)\n", over.msPerFrame,
+                    over.peakMb, over.growthMb);
         std::printf("  plain QImage load-cut-save:    %7.3f ms   peak %6.1f MB (growth %6.1f)\n", plain.msPerFrame,
                     plain.peakMb, plain.growthMb);
         std::printf("  libjpeg limit, one sync:       %7.3f ms   peak %6.1f MB (growth %6.1f)\n", limit.msPerFrame,
@@ -418,14 +503,29 @@ int main(int argc, char **argv)
             std::printf("  QImageReader::setClipRect:     %7.3f ms   peak %6.1f MB (growth %6.1f)\n",
                         qtclip.msPerFrame, qtclip.peakMb, qtclip.growthMb);
         const double speed = save.msPerFrame / plain.msPerFrame, toLimit = save.msPerFrame / limit.msPerFrame;
-        const double memory = save.peakMb / plain.peakMb;
-        std::printf("  save / plain %.2f (target <= 0.8: %s)   save / limit %.2f (target <= 3: %s)\n", speed,
+        const double overToLimit = over.msPerFrame / limit.msPerFrame;
+        std::printf("  save / plain %.2f (target <= 0.8: %s)   save / limit %.2f (target <= 3: %s)   ", speed,
                     targets.judge(speed <= 0.8), toLimit, targets.judge(toLimit <= 3));
-        if (s.width == 1920)
-            std::printf("  peak memory save / plain %.2f (target <= 1.5: %s)\n\n", memory, targets.judge(memory <= 1.5));
+        // A save over also reads, keeps aside and removes every picture it
+        // replaces. Judged on the JPEG series; on BMP sources the limit only
+        // reads the cut's rows, so that this work per file and a sync that
+        // waits on a busy disk make the figure tell more of the disk than of
+        // the save: it is only shown.
+        if (jpeg)
+            std::printf("save over / limit %.2f (target <= 3: %s)\n", overToLimit, targets.judge(overToLimit <= 3));
         else
-            std::printf("  peak memory save / plain %.2f\n\n", memory);
+            std::printf("save over / limit %.2f\n", overToLimit);
+        // A save reads only the cut of a JPEG frame: its memory is judged there.
+        const double memory = save.peakMb / plain.peakMb, overMemory = over.peakMb / plain.peakMb;
+        if (jpeg)
+            std::printf("  peak memory save / plain %.2f (target <= 1.5: %s)   "
+                        "save over / plain %.2f (target <= 1.5: %s)\n\n",
+                        memory, targets.judge(memory <= 1.5), overMemory, targets.judge(overMemory <= 1.5));
+        else
+            std::printf("  peak memory save / plain %.2f   save over / plain %.2f\n\n", memory, overMemory);
     }
+    std::printf("bench_save_scene: %.0f s in all, %.0f s of it writing the frames\n", wholeRun.nsecsElapsed() / 1e9,
+                fixtureNs / 1e9);
     if (!ok) {
         std::printf("bench_save_scene: a measurement failed\n");
         return 1;
