@@ -95,11 +95,14 @@ void FileTransaction::discard()
     // file it names: the recovery needs them. A kept name that the unit did
     // not make is not its to remove.
     if (!m_partlyCommitted) {
+        QList<QByteArray> made;
         for (const Staged &file : std::as_const(m_files)) {
-            ::unlink(file.tempPath.constData());
+            if (!file.renamed)
+                made << file.tempPath;
             if (file.keptMade)
-                ::unlink(file.keptPath.constData());
+                made << file.keptPath;
         }
+        removeFiles(made);
     }
     m_files.clear();
 }
@@ -347,9 +350,11 @@ FileResult FileTransaction::commit()
     }
 
     // From the first rename on, a failure rolls the unit back from its journal.
-    for (const Staged &file : std::as_const(m_files))
+    for (Staged &file : m_files) {
         if (!fileCalls().rename(file.tempPath, file.targetPath))
             return rollBack(QStringLiteral("Could not write %1: %2").arg(shown(file.target), systemReason(errno)));
+        file.renamed = true;
+    }
     // The renames themselves reach the disk; until they have, the old files are what counts.
     if (const QString unsynced = syncFolders(folders); !unsynced.isEmpty())
         return rollBack(unsynced);

@@ -73,6 +73,7 @@ private:
         QByteArray keptPath; // the file it replaces, kept aside during the commit; empty for a new file
         FileIdentity old;    // what keptPath holds
         bool keptMade = false; // keptPath is the unit's: keepAside() made it
+        bool renamed = false;  // tempPath went over the target
     };
 
     QByteArray newTempPath(const QString &folder, UnitFile::Kind kind);

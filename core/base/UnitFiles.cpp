@@ -12,6 +12,8 @@
 #include <cstring>
 #include <limits>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -146,6 +148,23 @@ bool isCopy(const QString &folder, const QString &name, UnitFile::Kind kind)
 }
 
 } // namespace
+
+void removeFiles(const QList<QByteArray> &paths)
+{
+    constexpr qsizetype perWorker = 16;
+    const int workers = int(std::min<qsizetype>(4, (paths.size() + perWorker - 1) / perWorker));
+    std::atomic<qsizetype> next{0};
+    const auto work = [&] {
+        for (qsizetype i = next++; i < paths.size(); i = next++)
+            ::unlink(paths[i].constData());
+    };
+    std::vector<std::thread> others;
+    for (int n = 1; n < workers; ++n)
+        others.emplace_back(work);
+    work();
+    for (std::thread &other : others)
+        other.join();
+}
 
 void removeLeftovers(const QString &folder)
 {

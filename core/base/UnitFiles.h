@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -55,6 +56,11 @@ void removeLeftovers(const QString &folder);
 // `onlyCopies`, only those a unit that no longer runs leaves behind, as
 // removeLeftovers() does: a kept file alone stays.
 void removeUnitFiles(const QStringList &folders, qint64 process, quint64 unit, bool onlyCopies = false);
+
+// Removes the files at `paths`, several at a time when there are many: where
+// the file system trims the disk as it frees a file's blocks, each removal of
+// a file that reached the disk waits on the disk.
+void removeFiles(const QList<QByteArray> &paths);
 
 // The folders a journal's targets lie in, by the name it gives them.
 using FolderPaths = QHash<QByteArray, QString>;
