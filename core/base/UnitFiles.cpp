@@ -12,6 +12,7 @@
 #include <cstring>
 #include <limits>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -159,8 +160,12 @@ void removeFiles(const QList<QByteArray> &paths)
             ::unlink(paths[i].constData());
     };
     std::vector<std::thread> others;
-    for (int n = 1; n < workers; ++n)
-        others.emplace_back(work);
+    try {
+        for (int n = 1; n < workers; ++n)
+            others.emplace_back(work);
+    } catch (const std::system_error &) {
+        // No thread to be had: the ones there are, or this one alone, do it all.
+    }
     work();
     for (std::thread &other : others)
         other.join();
