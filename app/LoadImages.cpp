@@ -16,6 +16,7 @@
 #include "designers/frmFormDesignF.h"
 #include "designers/frmFormDesignG.h"
 #include "platform/PictureBox.h"
+#include "platform/StageFit.h"
 #include "core/scene/FrameSetFiles.h"
 
 #include <QFileInfo>
@@ -44,6 +45,7 @@ void widenDesigner(Designer &designer)
     designer.SetClientTwips(18090 * x, 14430 * y);
     const QRectF strip = controlTwips(designer.Picture1);
     placeTwips(designer.Picture1, 4065 * x, 12870 * y, strip.width(), strip.height());
+    designer.FitStageToScreen(designer.Picture1);
 }
 
 QLabel *label(QWidget *parent, const QString &text, double left, double top, double width, double height)
@@ -239,12 +241,15 @@ void LoadImages::layoutForWideSeries()
     widenDesigner(form<frmFormDesignF>());
     widenDesigner(form<frmFormDesignG>());
     // The canvas works in pixels: 1206 x 962 holds the 1200 x 857 canvas and
-    // the strip below it. The loader keeps its size; it was scaled once when
-    // it loaded.
+    // the strip below it, on a screen that has the room; on a smaller one the
+    // canvas scrolls. The loader keeps its size; it was scaled once when it
+    // loaded.
     Form2 &canvas = form<Form2>();
     canvas.resize(1206, 962);
     canvas.PicBox->resize(1200, 857);
     canvas.Picture1->move(173, 860);
+    if (!WindowFitsScreen(canvas))
+        ScrollStageToFit(canvas, canvas.PicBox, canvas.Picture1);
 }
 
 void LoadImages::Image3_Click()

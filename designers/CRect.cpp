@@ -76,15 +76,15 @@ void CRect::SetCtrlToRect(QWidget *control)
 bool CRect::ScreenToTwips(const QWidget *control)
 {
     const auto &env = *services().environment;
-    const QWidget *window = control->window();
-    const QPoint topLeft = window->mapFromGlobal(QPoint(Left, Top));
+    const QWidget *surface = control->parentWidget();
+    const QPoint topLeft = surface->mapFromGlobal(QPoint(Left, Top));
     const auto l = roundToEdge(topLeft.x() * env.twipsPerPixelX());
     const auto t = roundToEdge(topLeft.y() * env.twipsPerPixelY());
     if (!l || !t)
         return false;
     Left = *l;
     Top = *t;
-    const QPoint bottomRight = window->mapFromGlobal(QPoint(Right, Bottom));
+    const QPoint bottomRight = surface->mapFromGlobal(QPoint(Right, Bottom));
     const auto r = roundToEdge(bottomRight.x() * env.twipsPerPixelX());
     const auto b = roundToEdge(bottomRight.y() * env.twipsPerPixelY());
     if (!r || !b)
@@ -97,19 +97,19 @@ bool CRect::ScreenToTwips(const QWidget *control)
 bool CRect::TwipsToScreen(const QWidget *control)
 {
     const auto &env = *services().environment;
-    const QWidget *window = control->window();
+    const QWidget *surface = control->parentWidget();
     const auto l = roundToEdge(Left / env.twipsPerPixelX());
     const auto t = roundToEdge(Top / env.twipsPerPixelY());
     if (!l || !t)
         return false;
-    const QPoint topLeft = window->mapToGlobal(QPoint(*l, *t));
+    const QPoint topLeft = surface->mapToGlobal(QPoint(*l, *t));
     Left = topLeft.x();
     Top = topLeft.y();
     const auto r = roundToEdge(Right / env.twipsPerPixelX());
     const auto b = roundToEdge(Bottom / env.twipsPerPixelY());
     if (!r || !b)
         return false;
-    const QPoint bottomRight = window->mapToGlobal(QPoint(*r, *b));
+    const QPoint bottomRight = surface->mapToGlobal(QPoint(*r, *b));
     Right = bottomRight.x();
     Bottom = bottomRight.y();
     return true;

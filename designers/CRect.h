@@ -1,8 +1,9 @@
 #pragma once
 // The rectangle of the crop engine: four integer edges, the right and bottom
 // ones outside the rectangle. It copies a control's twips geometry in and out
-// and converts between screen pixels and twips of the control's window through
-// that window's client origin. Every step that could leave the 32-bit range
+// and converts between screen pixels and twips of the control's parent (the
+// window's client area, or the stage of a scrolled window) through the
+// parent's origin. Every step that could leave the 32-bit range
 // says so by returning false (or nothing) and keeps the edges stored before it.
 
 #include <cstdint>
@@ -32,7 +33,7 @@ public:
     bool SetRectToCtrl(const QWidget *control);
     // Puts the edges in order, then places the control in one step.
     void SetCtrlToRect(QWidget *control);
-    // Screen pixels to twips of the control's window's client area, and back.
+    // Screen pixels to twips of the control's parent, and back.
     bool ScreenToTwips(const QWidget *control);
     bool TwipsToScreen(const QWidget *control);
     // Left <= Right and Top <= Bottom.

@@ -4,6 +4,7 @@
 #include "core/scene/PrimaryFrameSeries.h"
 #include "core/scene/SceneDocument.h"
 #include "core/system/Services.h"
+#include "platform/StageFit.h"
 
 #include <QEvent>
 #include <QList>
@@ -96,6 +97,25 @@ const char *const kHandleNames[SizingHandleCount] = {
 
 } // namespace
 
+// The picture of a designer whose window does not fit its screen, in a
+// scroll area; presses on it go to the engine.
+class CropStage : public QWidget {
+public:
+    explicit CropStage(CropDesigner *designer) : QWidget(designer), m_designer(designer)
+    {
+        setObjectName(QStringLiteral("Stage"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override { m_designer->paintPicture(this); }
+    void mousePressEvent(QMouseEvent *event) override { m_designer->pressAt(this, event); }
+    void mouseMoveEvent(QMouseEvent *event) override { m_designer->mouseMoveEvent(event); }
+    void mouseReleaseEvent(QMouseEvent *event) override { m_designer->mouseReleaseEvent(event); }
+
+private:
+    CropDesigner *m_designer;
+};
+
 CropDesigner::CropDesigner(CanvasLayer layer) : m_layer(layer)
 {
     QPalette pal = palette();
@@ -124,7 +144,7 @@ CropDesigner::~CropDesigner()
 
 QWidget *CropDesigner::newHandle()
 {
-    auto *handle = new QWidget(this);
+    auto *handle = new QWidget(surface());
     handle->setAutoFillBackground(true);
     QPalette pal = handle->palette();
     pal.setColor(QPalette::Window, kGreen);
@@ -148,6 +168,33 @@ PixelCrop CropDesigner::CropBox(NegativeOrigin origin) const
 bool CropDesigner::OutlineShown() const
 {
     return m_outline->shown();
+}
+
+QWidget *CropDesigner::surface()
+{
+    return m_stage ? m_stage : static_cast<QWidget *>(this);
+}
+
+void CropDesigner::FitStageToScreen(QWidget *strip)
+{
+    if (WindowFitsScreen(*this))
+        return;
+    if (!m_stage) {
+        m_stage = new CropStage(this);
+        m_stage->setGeometry(QRect(QPoint(0, 0), SceneStageSize));
+        QList<QWidget *> onStage{Shape1};
+        for (QWidget *handle : picHandle)
+            if (handle)
+                onStage.append(handle);
+        onStage.append(m_outline);
+        for (QWidget *w : onStage) {
+            const bool shown = w->isVisibleTo(this);
+            w->setParent(m_stage);
+            w->setVisible(shown);
+        }
+        m_outline->setGeometry(m_stage->rect());
+    }
+    ScrollStageToFit(*this, m_stage, strip);
 }
 
 void CropDesigner::Form_Unload(bool &cancel)
@@ -307,17 +354,24 @@ void CropDesigner::takeCursor(const QMouseEvent *event)
 
 void CropDesigner::paintEvent(QPaintEvent *)
 {
+    if (!m_stage)
+        paintPicture(this);
+}
+
+void CropDesigner::paintPicture(QWidget *on)
+{
     if (m_picture.isNull())
         return;
     // No more than the stage of a larger frame: what lies past it cannot be placed.
-    QPainter painter(this);
+    QPainter painter(on);
     painter.drawImage(QPoint(0, 0), m_picture, QRect(QPoint(0, 0), m_picture.size().boundedTo(SceneStageSize)));
 }
 
 void CropDesigner::resizeEvent(QResizeEvent *event)
 {
     Form::resizeEvent(event);
-    m_outline->setGeometry(rect());
+    if (!m_stage)
+        m_outline->setGeometry(rect());
 }
 
 void CropDesigner::hideEvent(QHideEvent *event)
@@ -333,10 +387,15 @@ void CropDesigner::mousePressEvent(QMouseEvent *event)
     // through is not a press on the window's surface.
     if (RubberState == Idle && childAt(event->position().toPoint()))
         return;
+    pressAt(this, event);
+}
+
+void CropDesigner::pressAt(const QWidget *receiver, QMouseEvent *event)
+{
     takeCursor(event);
+    const QPointF at = surface()->mapFrom(receiver, event->position());
     const auto &env = *services().environment;
-    Form_MouseDown(event->button(), event->modifiers(), event->position().x() * env.twipsPerPixelX(),
-                   event->position().y() * env.twipsPerPixelY());
+    Form_MouseDown(event->button(), event->modifiers(), at.x() * env.twipsPerPixelX(), at.y() * env.twipsPerPixelY());
 }
 
 void CropDesigner::mouseMoveEvent(QMouseEvent *event)

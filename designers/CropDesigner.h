@@ -2,7 +2,10 @@
 // What every crop designer window has: its picture (one frame, drawn from the
 // window's top-left corner at its natural size, as far as the stage reaches:
 // see SceneStageSize), the green crop rectangle Shape1 and the rubber-band
-// engine that moves and sizes it with the mouse and eight handles.
+// engine that moves and sizes it with the mouse and eight handles. On a
+// screen too small for the window, the picture, the rectangle and the handles
+// go onto a stage in a scroll area (FitStageToScreen); the rectangle keeps its
+// twips, measured from the picture's top-left corner.
 //
 // A left press on Shape1 starts a move; after the release the handles appear
 // and a press on one (any button) starts a sizing. While a drag lasts the
@@ -53,6 +56,11 @@ public:
     // True while the inverted outline is on the window.
     bool OutlineShown() const;
 
+    // When the window does not fit its screen, puts the stage (the picture,
+    // Shape1 and the handles) into a scroll area as large as fits and moves
+    // `strip` up under it: see ScrollStageToFit. Nothing changes when it fits.
+    void FitStageToScreen(QWidget *strip);
+
     // The engine's mouse handlers; X and Y in window twips.
     void Form_MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, double X, double Y);
     void Form_MouseMove(Qt::MouseButtons Button, Qt::KeyboardModifiers Shift, double X, double Y);
@@ -84,7 +92,15 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    friend class CropStage;
     QWidget *newHandle();
+    // What Shape1 and the handles lie on: the stage once there is one, else
+    // the window.
+    QWidget *surface();
+    void paintPicture(QWidget *on);
+    // A press on `receiver` (the window or the stage), at its point as the
+    // engine measures Shape1.
+    void pressAt(const QWidget *receiver, QMouseEvent *event);
     // The cursor as the engine sees it: the event's point, held inside the
     // window's outer rectangle while a drag lasts.
     QPoint GetCursorPos() const { return m_cursor; }
@@ -98,6 +114,7 @@ private:
     const CanvasLayer m_layer;
     QImage m_picture;
     RubberOutline *m_outline;
+    QWidget *m_stage = nullptr; // made by FitStageToScreen
     QPoint m_cursor;
     bool m_clipped = false;
 };

@@ -3,6 +3,7 @@
 #include "app/LoadImages.h"
 #include "app/Wizard1.h"
 #include "core/scene/PrimaryFrameSeries.h"
+#include "core/scene/SceneDocument.h"
 #include "core/scene/SceneState.h"
 #include "designers/CropDesigner.h"
 #include "designers/frmFormDesign.h"
@@ -22,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPainter>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -30,6 +32,7 @@
 #include <QTest>
 
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -66,6 +69,23 @@ protected:
     }
     void next() { QTest::mouseClick(loader().Image2, Qt::LeftButton); }
     QString status() { return loader().Text1->text(); }
+
+    // The seven croppers, in the order the road opens them.
+    static QList<CropDesigner *> croppers()
+    {
+        return {&form<frmFormDesign>(),  &form<frmFormDesignB>(), &form<frmFormDesignC>(), &form<frmFormDesignD>(),
+                &form<frmFormDesignE>(), &form<frmFormDesignF>(), &form<frmFormDesignG>()};
+    }
+    // Shows a cropper of a series whose first frame is `frame`, which the
+    // loader gave the first cropper and the road gives the others; true once
+    // it is on screen.
+    [[nodiscard]] static bool showCropper(CropDesigner *designer, const QImage &frame)
+    {
+        if (designer != &form<frmFormDesign>())
+            designer->SetPicture(frame);
+        designer->Show();
+        return QTest::qWaitForWindowExposed(designer);
+    }
 };
 
 TEST_F(LoadImagesTest, GoodSeriesIsStoredAndOpensTheMouthDesigner)
@@ -465,16 +485,9 @@ TEST_F(LoadImagesTest, ASeriesLargerThanTheStageShowsTheStageInEveryWindow)
         return false;
     };
 
-    for (CropDesigner *designer :
-         {(CropDesigner *)&form<frmFormDesign>(), (CropDesigner *)&form<frmFormDesignB>(),
-          (CropDesigner *)&form<frmFormDesignC>(), (CropDesigner *)&form<frmFormDesignD>(),
-          (CropDesigner *)&form<frmFormDesignE>(), (CropDesigner *)&form<frmFormDesignF>(),
-          (CropDesigner *)&form<frmFormDesignG>()}) {
+    for (CropDesigner *designer : croppers()) {
         SCOPED_TRACE(designer->metaObject()->className());
-        if (designer != &form<frmFormDesign>())
-            designer->SetPicture(frame); // as the road to it loads its frame
-        designer->Show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(designer));
+        ASSERT_TRUE(showCropper(designer, frame));
         EXPECT_EQ(shows(*designer, QPoint(960, 760)), red);
         EXPECT_EQ(shows(*designer, QPoint(1194, 851)), blue) << "the stage's far corner";
         EXPECT_EQ(shows(*designer, QPoint(600, 400)), grey);
@@ -515,6 +528,161 @@ TEST_F(LoadImagesTest, ASeriesLargerThanTheStageShowsTheStageInEveryWindow)
     EXPECT_TRUE(canvas.rect().contains(mouthCentre));
     EXPECT_EQ(canvas.childAt(mouthCentre), canvas.PicBox);
     EXPECT_EQ(shows(canvas, mouthCentre), yellow);
+}
+
+namespace {
+// The scroll area a stage lies in when its window does not fit the screen.
+QScrollArea *stageScroller(QWidget *stage)
+{
+    QWidget *viewport = stage->parentWidget();
+    return viewport ? qobject_cast<QScrollArea *>(viewport->parentWidget()) : nullptr;
+}
+
+// Drags the point `from` of `surface` to `to` as a user does: where the
+// surface lies in a scroll area smaller than itself, the user scrolls `from`
+// into view, drags as far towards `to` as the view shows, and again until it
+// is there. `dragging`, when given, looks at each drag before its release.
+void dragAcross(QWidget *surface, QPoint from, QPoint to,
+                const std::function<void(QPoint from, QPoint at)> &dragging = {})
+{
+    constexpr int margin = 10;
+    QScrollArea *area = stageScroller(surface);
+    int drags = 0;
+    while (from != to && drags < 20) {
+        QRect view = surface->rect();
+        if (area) {
+            const QSize shown = area->viewport()->size();
+            const auto scroll = [](QScrollBar *bar, int from, int to, int extent) {
+                bar->setValue(to >= from ? from - margin : from - extent + margin);
+            };
+            scroll(area->horizontalScrollBar(), from.x(), to.x(), shown.width());
+            scroll(area->verticalScrollBar(), from.y(), to.y(), shown.height());
+            view = QRect(-surface->pos(), shown).adjusted(margin, margin, -margin, -margin);
+        }
+        const QPoint next(qBound(view.left(), to.x(), view.right()), qBound(view.top(), to.y(), view.bottom()));
+        QTest::mousePress(surface, Qt::LeftButton, {}, from);
+        QTest::mouseMove(surface, next);
+        if (dragging)
+            dragging(from, next);
+        QTest::mouseRelease(surface, Qt::LeftButton, {}, next);
+        from = next;
+        ++drags;
+    }
+}
+} // namespace
+
+// A 1920 x 1080 series on whatever screen the test runs on (the screen cases
+// run it on a 1920 x 1080 desktop at 125 % and 200 %, and on the offscreen
+// platform's 800 x 800 screen): every cropper and the canvas fit the screen's
+// available geometry with their buttons in them, and the stage's far corner is
+// scrolled into view and cropped and placed with the mouse, storing what a
+// screen large enough for the whole stage stores. On such a screen nothing
+// scrolls and the windows keep the stage layout's size.
+TEST_F(LoadImagesTest, EveryWindowOfALargeSeriesFitsTheScreen)
+{
+    const QRgb grey = qRgb(128, 128, 128), blue = qRgb(0, 0, 230);
+    const QRect stage(0, 0, 1200, 857);
+    QImage frame(1920, 1080, QImage::Format_RGB32);
+    frame.fill(qRgb(0, 150, 110));
+    {
+        QPainter painter(&frame);
+        painter.fillRect(stage, grey);
+        painter.fillRect(QRect(1188, 845, 12, 12), blue); // the stage's far corner
+    }
+    const QString first = makeSeries(QStringLiteral("Big"), "F", ".bmp", 2, 7);
+    ASSERT_TRUE(frame.save(first, "BMP"));
+
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    const bool wholeStage = room.width() >= 1206 && room.height() >= 962;
+    SCOPED_TRACE(QStringLiteral("available geometry %1 x %2").arg(room.width()).arg(room.height()).toStdString());
+    loader().Show();
+    pick(first);
+    messages.expect(MsgResult::Yes);
+    next();
+    ASSERT_EQ(messages.takeTexts().size(), 1);
+
+    // The window fits the screen, its strip's buttons are in it and nothing
+    // covers them; it scrolls only when the screen is too small.
+    const auto fits = [&room, wholeStage](QWidget &window, QWidget *strip, QWidget *surface) {
+        EXPECT_TRUE(room.contains(window.frameGeometry()))
+            << window.frameGeometry().width() << " x " << window.frameGeometry().height() << " at "
+            << window.frameGeometry().x() << ", " << window.frameGeometry().y();
+        const QList<QPushButton *> buttons = strip->findChildren<QPushButton *>();
+        EXPECT_FALSE(buttons.isEmpty());
+        for (QPushButton *b : buttons) {
+            const QRect at(b->mapTo(&window, QPoint(0, 0)), b->size());
+            EXPECT_TRUE(window.rect().contains(at)) << b->objectName().toStdString();
+            EXPECT_EQ(window.childAt(at.center()), b) << b->objectName().toStdString();
+        }
+        EXPECT_EQ(stageScroller(surface) != nullptr, !wholeStage);
+    };
+    const auto shows = [](QWidget &window, QWidget *surface, QPoint p) {
+        const QPoint at = surface->mapTo(&window, p);
+        EXPECT_TRUE(window.rect().contains(at)) << p.x() << ", " << p.y() << " is not in view";
+        QWidget *under = window.childAt(at); // nothing covers the point
+        EXPECT_EQ(under ? under : &window, surface);
+        return shownPixel(window.grab().toImage(), QPointF(at) + QPointF(0.5, 0.5));
+    };
+    const auto scrollToTheFarCorner = [](QWidget *surface) {
+        if (QScrollArea *area = stageScroller(surface)) {
+            area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
+            area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        }
+    };
+
+    for (CropDesigner *designer : croppers()) {
+        SCOPED_TRACE(designer->metaObject()->className());
+        ASSERT_TRUE(showCropper(designer, frame));
+        QWidget *surface = designer->Shape1->parentWidget();
+        fits(*designer, designer->findChild<QWidget *>(QStringLiteral("Picture1")), surface);
+        if (wholeStage) {
+            EXPECT_EQ(designer->ClientTwips(), QSizeF(18090, 14430));
+        }
+
+        // The rectangle dragged until its far corner is the stage's.
+        const QRect shape = designer->Shape1->geometry();
+        const QPoint place = stage.bottomRight() + QPoint(1, 1) - QPoint(shape.width(), shape.height());
+        // While it lasts, the inverted outline shows where the rectangle goes,
+        // in view: the middle of its left edge.
+        const auto outlineFollows = [&](QPoint from, QPoint at) {
+            const QPoint edge = designer->Shape1->pos() + at - from + QPoint(0, shape.height() / 2);
+            EXPECT_EQ(shows(*designer, surface, edge), qRgb(127, 127, 127)) << "the outline at " << edge.x() << ", "
+                                                                              << edge.y();
+        };
+        dragAcross(surface, shape.center(), shape.center() + place - shape.topLeft(), outlineFollows);
+        const QRectF stored(place.x() * 15.0, place.y() * 15.0, shape.width() * 15.0, shape.height() * 15.0);
+        EXPECT_EQ(drawnTwips(designer->Shape1), stored);
+        EXPECT_EQ(sceneDocument().cropTwips(designer->Layer()), stored);
+        scrollToTheFarCorner(surface);
+        EXPECT_EQ(shows(*designer, surface, QPoint(1190, 847)), blue) << "the stage's far corner";
+        designer->Hide();
+    }
+
+    // The canvas: the mouth dragged from where it starts to the stage's far corner.
+    Form2 &canvas = form<Form2>();
+    QImage mouth(40, 30, QImage::Format_RGB32);
+    mouth.fill(qRgb(250, 200, 0));
+    canvas.picBackground->SetPicture(frame);
+    canvas.picImage->SetPicture(mouth);
+    canvas.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&canvas));
+    fits(canvas, canvas.Picture1, canvas.PicBox);
+    if (wholeStage) {
+        EXPECT_EQ(canvas.size(), QSize(1206, 962));
+    }
+    Form1 &controller = form<Form1>();
+    controller.Option1->setChecked(true);
+    LayerPlacement &placed = scene().LayerPlacements[LayerMainMouth];
+    placed.LayerX = Value::real(100);
+    placed.LayerY = Value::real(80);
+    placed.LayerWidth = Value::real(40);
+    placed.LayerHeight = Value::real(30);
+    controller.DrawPic();
+    dragAcross(canvas.PicBox, QPoint(105, 85), QPoint(1155, 825));
+    EXPECT_EQ(placed.LayerX.toDouble(), 1150);
+    EXPECT_EQ(placed.LayerY.toDouble(), 820);
+    scrollToTheFarCorner(canvas.PicBox);
+    EXPECT_EQ(shows(canvas, canvas.PicBox, QPoint(1190, 847)), blue) << "the stage's far corner";
 }
 
 TEST_F(LoadImagesTest, BackHelpAndClose)

@@ -9,6 +9,7 @@
 
 #include "tests/support/QtNotes.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
@@ -69,6 +70,27 @@ void failingHandler(QtMsgType type, const QMessageLogContext &context, const QSt
         ++notesOutsideTests;
 }
 
+// The offscreen platform's own screen, 800 x 800 pixels, cannot hold the
+// windows laid out for the 1200 x 857 stage: the tests run on a screen that
+// holds them at every scale they run at (1280 x 1024 logical pixels at a scale
+// of 2), unless a screen case chose its own with the offscreen platform's
+// configuration file (QT_QPA_PLATFORM=offscreen:configfile=...).
+void useTestScreen(const QString &folder)
+{
+    if (qgetenv("QT_QPA_PLATFORM").startsWith("offscreen:configfile="))
+        return;
+    const QString path = folder + QStringLiteral("/screen.json");
+    QFile config(path);
+    if (!config.open(QIODevice::WriteOnly)
+        || config.write(R"({"screens": [{"name": "Test screen", "x": 0, "y": 0, "width": 2560, "height": 2048,
+                           "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})") < 0) {
+        fprintf(stderr, "The test screen's configuration cannot be written to %s\n", qPrintable(path));
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return;
+    }
+    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + path).toUtf8());
+}
+
 } // namespace
 
 // LeakSanitizer's exit check, as every test program runs it. It does not scan
@@ -91,10 +113,10 @@ extern "C" const char *__lsan_default_suppressions()
 int runTestProgram(int argc, char **argv, const std::function<std::unique_ptr<QGuiApplication>(int &, char **)> &makeApp,
                    ::testing::TestEventListener *check)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("SDL_AUDIODRIVER", "dummy"); // speech and sounds play on SDL's silent device
     QTemporaryDir home;
     QTemporaryDir runtime; // made private to this user, as the runtime folder must be
+    useTestScreen(runtime.path());
     qputenv("HOME", home.path().toUtf8());
     qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
     qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
