@@ -154,6 +154,19 @@ protected:
         messages.expect(MsgResult::Yes);
         save(QStringLiteral("Beach"));
     }
+    // Saves Beach, then saves over it with new pictures, a crash stopping that
+    // save just before its rename `killBefore`: the disk as the first save left it.
+    Disk saveBeachAndCutOffASaveOver(int killBefore)
+    {
+        save(QStringLiteral("Beach"));
+        EXPECT_EQ(messages.takeTexts(), QStringList{kSaved});
+        const Disk old = disk();
+        drawSources(1);
+        KillingCalls killing;
+        killing.killBefore = killBefore;
+        EXPECT_EQ(runKilled([this] { saveOverBeach(); }, killing), KilledRun::Killed);
+        return old;
+    }
 
     InterruptingCalls calls;
 };
@@ -396,13 +409,8 @@ TEST_F(SceneSaveUnitTest, WithoutLinksAKillAtAnyWriteLeavesTheOlderScene)
 // save is refused while they stay, and the next start puts the older scene back.
 TEST_F(SceneSaveUnitTest, WhatTheStartCannotPutBackIsNamedAndTriedAgain)
 {
-    save(QStringLiteral("Beach"));
-    ASSERT_EQ(messages.takeTexts(), QStringList{kSaved});
-    const Disk old = disk();
-    drawSources(1);
-    KillingCalls killing;
-    killing.killBefore = 5; // the journal, and Mouth01 to Mouth03 are in place
-    ASSERT_EQ(runKilled([this] { saveOverBeach(); }, killing), KilledRun::Killed);
+    const Disk old = saveBeachAndCutOffASaveOver(5); // the journal, and Mouth01 to Mouth03 are in place
+    ASSERT_FALSE(HasFailure());
 
     RefusedRenames refused;
     setFileCalls(&refused);
@@ -462,13 +470,8 @@ TEST_F(SceneSaveUnitTest, WhatTheStartCannotPutBackIsNamedAndTriedAgain)
 // pictures as the cut-off one, stays whole at every start after.
 TEST_F(SceneSaveUnitTest, ASaveCutOffWhoseFileChangedIsSetAsideAndNeverUndoesALaterSave)
 {
-    save(QStringLiteral("Beach"));
-    ASSERT_EQ(messages.takeTexts(), QStringList{kSaved});
-    const Disk old = disk();
-    drawSources(1);
-    KillingCalls killing;
-    killing.killBefore = 14; // the journal's name, then twelve files
-    ASSERT_EQ(runKilled([this] { saveOverBeach(); }, killing), KilledRun::Killed);
+    const Disk old = saveBeachAndCutOffASaveOver(14); // the journal's name, then twelve files
+    ASSERT_FALSE(HasFailure());
     const QString changed = QStringLiteral("Images/BeachMouth03.jpg");
     ASSERT_NE(disk().value(changed), old.value(changed));
     ASSERT_TRUE(writeFile(base(changed), disk().value(changed) + "123456789"));
